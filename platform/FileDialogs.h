@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+struct FileDialogRequest {
+    QString title;
+    QString prompt;
+    // Save: the suggested file name; open: unused.
+    QString suggestedName;
+    // Folder the dialog starts in; empty means the platform's choice.
+    QString initialDirectory;
+    QWidget* parent = nullptr;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Returns the chosen absolute path, or the empty string when the user cancelled.
+    virtual QString openFile(const FileDialogRequest& request) = 0;
+    virtual QString saveFile(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace platform

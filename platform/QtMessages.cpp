@@ -1,0 +1,37 @@
+#include "platform/QtMessages.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+int QtMessages::show(const MessageRequest& request) {
+    QMessageBox box(request.parent);
+    switch (request.icon) {
+        case MessageIcon::Note: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+        case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setText(QStringLiteral("<b>%1</b>").arg(request.message.toHtmlEscaped()));
+    box.setTextFormat(Qt::RichText);
+    box.setInformativeText(request.explanation.toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                       QStringLiteral("<br>")));
+    box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QList<QPushButton*> buttons;
+    if (request.buttons.isEmpty()) {
+        buttons << box.addButton(QMessageBox::Ok);
+    } else {
+        for (qsizetype i = 0; i < request.buttons.size(); ++i) {
+            const auto role = i == 0 ? QMessageBox::AcceptRole
+                              : i == 1 ? QMessageBox::RejectRole
+                                       : QMessageBox::DestructiveRole;
+            buttons << box.addButton(request.buttons.at(i), role);
+        }
+    }
+    box.setDefaultButton(buttons.first());
+    box.exec();
+    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+}  // namespace platform

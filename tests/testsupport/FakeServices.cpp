@@ -1,0 +1,101 @@
+#include "tests/testsupport/FakeServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPdfWriter>
+
+#include "platform/Errors.h"
+
+namespace testsupport {
+
+int FakeMessages::show(const platform::MessageRequest& request) {
+    shown << request;
+    if (onShow) onShow(request);
+    return answers.isEmpty() ? 0 : answers.dequeue();
+}
+
+QStringList FakeMessages::explanations() const {
+    QStringList texts;
+    for (const auto& request : shown) texts << request.explanation;
+    return texts;
+}
+
+QString FakeFileDialogs::openFile(const platform::FileDialogRequest& request) {
+    opened << request;
+    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+}
+
+QString FakeFileDialogs::saveFile(const platform::FileDialogRequest& request) {
+    saved << request;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+}
+
+std::unique_ptr<QPagedPaintDevice> FakePrinting::beginPrint(QWidget*) {
+    ++dialogs;
+    if (pdfPath.isEmpty()) return nullptr;
+    return std::make_unique<QPdfWriter>(pdfPath);
+}
+
+void FakeSpeech::speak(const QString& text) { spoken << text; }
+
+FakeDesktop::FakeDesktop() {
+    QDir(root.path()).mkpath(QStringLiteral("Preferences"));
+    QDir(root.path()).mkpath(QStringLiteral("Desktop"));
+}
+
+bool FakeDesktop::openUrl(const QUrl& url) {
+    urls << url;
+    return true;
+}
+
+QString FakeDesktop::preferencesFolder() const {
+    if (noPreferences) throw platform::NilObjectError(QStringLiteral("No Preferences folder"));
+    return root.path() + QStringLiteral("/Preferences/");
+}
+
+QString FakeDesktop::desktopFolder() const {
+    if (noDesktop) throw platform::NilObjectError(QStringLiteral("No Desktop folder"));
+    return root.path() + QStringLiteral("/Desktop/");
+}
+
+void FakeDesktop::processEvents() {
+    ++yields;
+    QCoreApplication::processEvents();
+}
+
+bool FakeWindowEffects::playTransition(QWidget* window, const platform::TransitionRequest& request,
+                                       double seconds) {
+    transitions << Transition{window, request, seconds};
+    return !refuse;
+}
+
+void FakeWindowEffects::setTransparency(QWidget*, double alpha) { alphas << alpha; }
+
+FakeServices::FakeServices() {
+    auto s = std::make_unique<platform::Services>();
+    auto m = std::make_unique<FakeMessages>();
+    auto f = std::make_unique<FakeFileDialogs>();
+    auto p = std::make_unique<FakePrinting>();
+    auto sp = std::make_unique<FakeSpeech>();
+    auto d = std::make_unique<FakeDesktop>();
+    auto w = std::make_unique<FakeWindowEffects>();
+    messages = m.get();
+    fileDialogs = f.get();
+    printing = p.get();
+    speech = sp.get();
+    desktop = d.get();
+    windowEffects = w.get();
+    s->messages = std::move(m);
+    s->fileDialogs = std::move(f);
+    s->printing = std::move(p);
+    s->speech = std::move(sp);
+    s->desktop = std::move(d);
+    s->windowEffects = std::move(w);
+    // The real HTTP client: tests talk to their own loopback server.
+    s->http = std::move(platform::makeQtServices()->http);
+    previous_ = platform::install(std::move(s));
+}
+
+FakeServices::~FakeServices() { platform::install(std::move(previous_)); }
+
+}  // namespace testsupport
