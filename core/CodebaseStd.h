@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -40,8 +41,10 @@ void sSpeakText_IfSet(const QString& text);
 void sFXWindowTransition(const QString& effect, const QString& direction, int duration,
                          int showError, QWidget* window);
 
-// The update check; the update folder installs it at start-up (it lives above this folder).
+// The update check. The update folder lives above this one, so it hands its checker in at
+// start-up; without one the call does nothing.
 void sCheckForUpdates(bool showResult, QWidget* window);
+void setUpdateChecker(std::function<void(bool showResult, QWidget* window)> checker);
 
 // Lets pending events and the speech thread run: the turn every loop of the program gives.
 void sYield();

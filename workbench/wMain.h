@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class GhostField;
+class tbMain;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+class QDropEvent;
+
+// The main window, the encryption workbench. One instance, reached through instance().
+// Its routines are spread over files named after what they do (wMain_*.cpp).
+class wMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The main window; built and opened on first use.
+    static wMain* instance();
+    // Whether the window exists yet, without creating it.
+    static bool exists();
+
+    // Decrypts an encrypted file chosen in a dialog, or the document handed in from outside
+    // (document mode).
+    void sDecryptBinaryFile();
+
+    // Controls, reached by their names.
+    tbMain* tbMain1 = nullptr;
+    QSlider* slideTransparency = nullptr;
+    QGroupBox* grpCipher = nullptr;
+    GhostField* edtCipherText = nullptr;
+    QGroupBox* grpClear = nullptr;
+    GhostField* edtClearText = nullptr;
+    QLineEdit* edtSecret = nullptr;
+    QLabel* stt1 = nullptr;
+    QLineEdit* edtCharCount = nullptr;
+    QLabel* stt2 = nullptr;
+    QCheckBox* chkShowSecret = nullptr;
+    QGroupBox* grpFeedback = nullptr;
+    QTreeWidget* lstFeedback = nullptr;
+    QGroupBox* grpDD = nullptr;
+    QListWidget* lstDrop = nullptr;
+    QToolButton* BevelButton1 = nullptr;
+    QWidget* pw1 = nullptr;
+
+    // The toolbar's Action event: dispatches the clicked item by its name.
+    void tbMain1_Action(const QString& itemName);
+
+    // Menu actions; each returns true once the command is handled.
+    bool _VmrPreferences_Action();
+    bool _FileCheckForUpdates_Action();
+    bool _HelpSendFeedback_Action();
+    bool _HelpVisitOurWebsite_Action();
+    bool _HelpAboutZandrel_Action();
+    bool _HelpZandrelHelp_Action();
+    bool _FileOpen_Action();
+    bool _FileSave_Action();
+    bool _FilePrintClearText_Action();
+    bool _FileSpeakClearText_Action();
+    bool _SendCopytoClipboard_Action();
+    bool _SendCopytoEmail_Action();
+    bool _EncryptionDecrypttheCipherText_Action();
+    bool _EncryptionEncrypttheClearText_Action();
+    bool _EncryptionEncryptaBinaryFile_Action();
+    bool _EncryptionDecryptaBinaryFile_Action();
+
+    // The routines below are private to the window in spirit; tests and the command layer
+    // reach them directly.
+
+    // Set-up, placement, close (wMain.cpp).
+    void sSetupWindow();
+    void sCloseWindow();
+    void sGetWindowPosition();
+
+    // Text encryption and the feedback list (wMain_Text.cpp).
+    void sEncrypt();
+    void sDecrypt();
+    void sCharCount();
+    void sUpdateFeedbackList(const QString& message);
+
+    // Cipher-text file (wMain_CipherTextFile.cpp).
+    void sOpenFile();
+    void sSaveFile();
+
+    // Output commands (wMain_Output.cpp).
+    void sPrint();
+    void sSpeak();
+    void sEmail();
+    void sClipboard();
+
+    // Commands (wMain_Commands.cpp).
+    void AddMenuHandlers();
+    void sHelp();
+
+    // Encrypted files (wMain_EncryptedFile.cpp): the single-file form takes an empty name,
+    // no file and 0; the batch passes the row's name, its file and the row number.
+    void sEncryptBinaryFile(const QString& name, const QString& file, int row);
+
+    // Drop list and batch (wMain_Batch.cpp).
+    void sEncryptBatch();
+    void lstDrop_DropObject(QDropEvent* event);
+    void lstDrop_Open();
+    void lstDrop_DoubleClick();
+    void BevelButton1_Action();
+
+    // Control handlers of set-up and life cycle (wMain.cpp).
+    void slideTransparency_ValueChanged();
+    bool edtCipherText_MouseDown(int x, int y);
+    void edtClearText_LostFocus();
+    bool edtClearText_MouseDown(int x, int y);
+    void edtClearText_TextChange();
+    void chkShowSecret_Action();
+
+    // Properties.
+    QString pWindowName = QStringLiteral("wIMain");
+    QString xHeader;
+    QString xMessage;
+    int pBatchCount = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    wMain();
+    void Layout();
+    void CreateControls();
+    void Event_Open();
+    void Event_Close();
+};

@@ -1,0 +1,4 @@
+#include "workbench/wMain.h"
+
+void wMain::sOpenFile() {}
+void wMain::sSaveFile() {}

@@ -1,0 +1,4 @@
+#include "workbench/wMain.h"
+
+void wMain::sEncryptBinaryFile(const QString&, const QString&, int) {}
+void wMain::sDecryptBinaryFile() {}
