@@ -36,6 +36,7 @@ private:
     void Untitled2();
     void Untitled3();
     void Untitled4();
+    void keep(QMenu* menu);
 
     QList<QMenu*> menus_;
     QHash<QString, QAction*> items_;

@@ -4,10 +4,22 @@
 
 namespace platform {
 
+// HTTP on Qt Network. Only HTTPS travels to other machines: the update channel hands the user
+// a program to install, so its page and its download must not be open to tampering on the way.
+// Plain http is allowed for loopback addresses alone, where the tests run their own server.
 class QtHttp : public Http {
 public:
     QByteArray get(const QUrl& url, int timeoutSeconds) override;
+    // The download writes to a temporary file beside filePath and renames it into place when
+    // the reply is complete, so a failure or a cancel never leaves half a file behind.
+    // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
+    // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;
+
+    static constexpr int FileError = 1000;
+
+    // True for https addresses with a host, and for http on 127.0.0.0/8, ::1 and localhost.
+    static bool isPermittedAddress(const QUrl& url);
 };
 
 }  // namespace platform

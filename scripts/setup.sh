@@ -5,8 +5,9 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
+  speech-dispatcher-espeak-ng
   libssl-dev libbenchmark-dev
-  xvfb xauth pulseaudio poppler-utils python3
+  xvfb xauth pulseaudio poppler-utils python3 imagemagick
   libgl-dev libxkbcommon-dev
 )
 missing=()

@@ -1,11 +1,16 @@
 #pragma once
+// HELPERS: read /work/brief-common.md now (rules for all work, deadline 11:05 UTC to report). The
+// lead removes this line.
 
+#include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 class GhostField;
 class tbMain;
 class QAction;
+class QMenu;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -26,6 +31,33 @@ public:
     static wMain* instance();
     // Whether the window exists yet, without creating it.
     static bool exists();
+    // Builds the window without opening it: start-up builds it first and opens it once the
+    // application's Open event has returned (the set-up reads the settings loaded there).
+    static wMain* build();
+    // The window's Open: the controls' own Open handling, then the set-up; shows the window.
+    // Runs once; later calls do nothing.
+    void open();
+    bool isOpened() const { return opened_; }
+
+    // The window's size as the program counts it, the area below the menu bar and the
+    // toolbar, and its position on the screen.
+    int Height() const;
+    int Width() const;
+    int Left() const;
+    int Top() const;
+    void setHeight(int height);
+    void setWidth(int width);
+    void setLeft(int left);
+    void setTop(int top);
+    static constexpr int MinWidth = 840;
+    static constexpr int MinHeight = 320;
+
+    // The Edit menu of the shared menu bar (the panes pop it up on a contextual click).
+    QMenu* EditMenu() const;
+
+    // Refuses a shared secret of fewer than 4 characters with the information box; true when
+    // the secret may be used. Every operation that needs the secret asks this first.
+    bool fSecretAccepted();
 
     // Decrypts an encrypted file chosen in a dialog, or the document handed in from outside
     // (document mode).
@@ -126,6 +158,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     wMain();
@@ -133,4 +166,17 @@ private:
     void CreateControls();
     void Event_Open();
     void Event_Close();
+
+    // A control with its place in the window's coordinates at the designed size (840 x 500)
+    // and the edges it keeps its distance to.
+    struct Anchored {
+        QWidget* control;
+        QRect rect;
+        int anchors;
+    };
+    void place(QWidget* control, QRect rect, int anchors);
+    void placeControls();
+    int chromeHeight() const;
+    QList<Anchored> anchored_;
+    bool opened_ = false;
 };

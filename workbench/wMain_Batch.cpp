@@ -1,7 +1,62 @@
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+
+#include "core/CodebaseStd.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/wMain.h"
 
-void wMain::sEncryptBatch() {}
-void wMain::lstDrop_DropObject(QDropEvent*) {}
-void wMain::lstDrop_Open() {}
-void wMain::lstDrop_DoubleClick() {}
-void wMain::BevelButton1_Action() {}
+namespace {
+// Each row keeps the full path of its file; the row's text is only the name.
+constexpr int kFileRole = Qt::UserRole;
+}  // namespace
+
+// Rows hold dropped files in the order of adding; the Batch button encrypts them all to the
+// Desktop and leaves them in place.
+void wMain::sEncryptBatch() {
+    if (FileOperationGuard::running()) return;
+    FileOperationGuard guard;
+    if (!fSecretAccepted()) return;
+    pBatchCount = 0;
+    // The row count is read anew before every pass: rows dropped meanwhile join this batch.
+    for (int row = 0; row <= lstDrop->count() - 1; ++row) {
+        const QListWidgetItem* item = lstDrop->item(row);
+        sEncryptBinaryFile(item->text(), item->data(kFileRole).toString(), lstDrop->count());
+        mCodebaseStd::sYield();
+    }
+}
+
+void wMain::lstDrop_DropObject(QDropEvent* event) {
+    const QList<QUrl> urls = event && event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        for (const QUrl& url : urls) {
+            if (!url.isLocalFile()) continue;
+            const QString path = QDir::cleanPath(url.toLocalFile());
+            auto* item = new QListWidgetItem(QFileInfo(path).fileName());
+            item->setData(kFileRole, path);
+            item->setToolTip(path);
+            lstDrop->addItem(item);
+            mCodebaseStd::sYield();
+        }
+    }
+    sUpdateFeedbackList(QStringLiteral("Files Added for Batch Encryption: ") +
+                        QString::number(lstDrop->count()));
+}
+
+// Any file may be dropped.
+void wMain::lstDrop_Open() {
+    lstDrop->setAcceptDrops(true);
+    lstDrop->viewport()->setAcceptDrops(true);
+}
+
+void wMain::lstDrop_DoubleClick() {
+    const int row = lstDrop->currentRow();
+    if (row >= 0 && lstDrop->item(row)->isSelected()) delete lstDrop->takeItem(row);
+}
+
+void wMain::BevelButton1_Action() {
+    sEncryptBatch();
+}

@@ -1,4 +1,203 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <optional>
+
+#include "core/CodebaseStd.h"
+#include "core/FileCipher.h"
+#include "core/Zandrel.h"
+#include "platform/Services.h"
+#include "workbench/FileOperationGuard.h"
+#include "workbench/wDecrypt.h"
 #include "workbench/wMain.h"
 
-void wMain::sEncryptBinaryFile(const QString&, const QString&, int) {}
-void wMain::sDecryptBinaryFile() {}
+namespace filecipher = core::filecipher;
+
+namespace {
+
+const QString kEndOfLine = QStringLiteral("\n");
+
+QString encryptionWarning() {
+    return QStringLiteral("Encryption Warning: 1001") + kEndOfLine +
+           QStringLiteral("You Attempted an Unsupported Operation ...") + kEndOfLine +
+           QStringLiteral("Did You Attempt to Encrypt a Bundle ?");
+}
+
+QString decryptionWarning() {
+    return QStringLiteral("Decryption Warning: 1002") + kEndOfLine +
+           QStringLiteral("You Attempted an Unsupported Operation ...");
+}
+
+void warn(const char* text) {
+    mCodebaseStd::sDisplayWarningMessage(QString::fromLatin1(text));
+}
+
+QString pickInput(QWidget* parent, const QString& title) {
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.prompt = title;
+    request.parent = parent;
+    return platform::services().fileDialogs->openFile(request);
+}
+
+QString pickOutput(QWidget* parent, const QString& title, const QString& suggestedName) {
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.prompt = title;
+    request.suggestedName = suggestedName;
+    request.parent = parent;
+    return platform::services().fileDialogs->saveFile(request);
+}
+
+// Where a file goes on the Desktop: never over a file that is there, under the first free
+// name. Throws when there is no Desktop folder.
+struct DesktopTarget {
+    QString path;
+    QString name;
+};
+DesktopTarget onDesktop(const QString& name) {
+    const QString desktop = platform::services().desktop->desktopFolder();
+    const QString free = filecipher::firstFreeName(desktop, name);
+    return {desktop + free, free};
+}
+
+// Windows repaint and the wheel turns while a file runs on the pipeline's threads.
+void keepWindowsAlive() {
+    mCodebaseStd::sYield();
+}
+
+}  // namespace
+
+// Batch mode (a name is given) takes `file` and writes to the Desktop; otherwise dialogs choose
+// both files. `batchTotal` is the number of rows of the drop list when the file is taken up.
+void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int batchTotal) {
+    const bool batchMode = !name.isEmpty();
+    // A batch holds the guard for all its files.
+    std::optional<FileOperationGuard> guard;
+    if (!batchMode) {
+        if (FileOperationGuard::running()) return;
+        guard.emplace();
+    }
+    try {
+        if (!fSecretAccepted()) return;
+        if (batchMode) ++pBatchCount;
+        pw1->show();
+
+        const QString input = batchMode ? file : pickInput(this, QStringLiteral("Encrypt a File"));
+        if (input.isEmpty()) {
+            warn("Problem Opening File for READ ...");
+            pw1->hide();
+            return;
+        }
+        const QString inputName = QFileInfo(input).fileName();
+        sUpdateFeedbackList(QStringLiteral("Reading File ..."));
+        QFile source(input);
+        filecipher::openForReading(source);
+
+        const QString outputName = filecipher::encryptedNameFor(inputName);
+        QString output;
+        QString reportedName = outputName;
+        if (batchMode) {
+            const DesktopTarget target = onDesktop(outputName);
+            output = target.path;
+            reportedName = target.name;
+        } else {
+            output = pickOutput(this, QStringLiteral("Save Encrypted File"), outputName);
+            if (output.isEmpty()) {
+                warn("Problem Opening File for WRITE ...");
+                pw1->hide();
+                return;
+            }
+        }
+
+        sUpdateFeedbackList(QStringLiteral("Writing File ..."));
+        const QByteArray key = edtSecret->text().toUtf8();
+        filecipher::writeAtomically(output, [&](QIODevice& sink) {
+            filecipher::encryptStream(source, sink, key, keepWindowsAlive);
+            const QByteArray trailer = filecipher::trailerFor(inputName);
+            if (sink.write(trailer) != trailer.size())
+                throw std::runtime_error("The name trailer was not written");
+        });
+        pw1->hide();
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + reportedName);
+        if (!batchMode || pBatchCount == batchTotal)
+            mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
+    } catch (...) {
+        // Every other failure (a folder or bundle, an output that cannot be created, no
+        // Desktop): reported, and a batch goes on with its next file.
+        pw1->hide();
+        mCodebaseStd::sDisplayWarningMessage(encryptionWarning());
+    }
+}
+
+// In document mode (a document was handed in) the output goes to the Desktop, the prompt is
+// hidden and the program quits after the report; otherwise dialogs choose both files.
+void wMain::sDecryptBinaryFile() {
+    if (FileOperationGuard::running()) return;
+    FileOperationGuard guard;
+    const bool documentMode = !App().pOpenedFile.isEmpty();
+    try {
+        if (!fSecretAccepted()) return;
+        lstFeedback->clear();
+        pw1->show();
+
+        const QString input = documentMode
+                                  ? App().pOpenedFile
+                                  : pickInput(this, QStringLiteral("Decrypt an Encrypted File"));
+        if (input.isEmpty()) {
+            warn("Problem Opening File for READ ...");
+            pw1->hide();
+            return;
+        }
+        sUpdateFeedbackList(QStringLiteral("Reading File ..."));
+        QFile source(input);
+        filecipher::openForReading(source);
+        filecipher::Trailer trailer;
+        try {
+            trailer = filecipher::readTrailer(source);
+        } catch (const filecipher::CorruptFileError&) {
+            warn("The File appears to be Corrupted ...");
+            pw1->hide();
+            return;
+        }
+
+        // The stored name comes from the file: only a plain name in the chosen folder.
+        const QString name = filecipher::plainFileName(trailer.name);
+        QString output;
+        QString reportedName = name;
+        if (documentMode) {
+            const DesktopTarget target = onDesktop(name);
+            output = target.path;
+            reportedName = target.name;
+        } else {
+            output = pickOutput(this, QStringLiteral("Save Decrypted File"), name);
+            if (output.isEmpty()) {
+                warn("Problem Opening File for WRITE ...");
+                pw1->hide();
+                return;
+            }
+        }
+
+        sUpdateFeedbackList(QStringLiteral("Writing File ..."));
+        if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
+        const QByteArray key = edtSecret->text().toUtf8();
+        filecipher::writeAtomically(output, [&](QIODevice& sink) {
+            filecipher::decryptStream(source, trailer.payload, sink, key, keepWindowsAlive);
+        });
+        pw1->hide();
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + reportedName);
+        mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
+
+        if (documentMode) {
+            if (wDecrypt::exists()) wDecrypt::instance()->hide();
+            mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Decrypted File:  ") +
+                                                     reportedName + kEndOfLine +
+                                                     QStringLiteral("Located on Your Desktop ..."));
+            platform::services().desktop->quit();
+        }
+    } catch (...) {
+        // The program goes on in both modes; in document mode the prompt stays for another try.
+        pw1->hide();
+        mCodebaseStd::sDisplayWarningMessage(decryptionWarning());
+    }
+}

@@ -1,6 +1,73 @@
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "core/CodebaseStd.h"
+#include "workbench/GhostField.h"
 #include "workbench/wMain.h"
 
-void wMain::sEncrypt() {}
-void wMain::sDecrypt() {}
-void wMain::sCharCount() {}
-void wMain::sUpdateFeedbackList(const QString&) {}
+namespace {
+// Characters as the user sees them: a character outside the basic plane counts once.
+int characterCount(const QString& text) {
+    return int(text.toUcs4().size());
+}
+}  // namespace
+
+bool wMain::fSecretAccepted() {
+    if (characterCount(edtSecret->text()) >= 4) return true;
+    mCodebaseStd::sDisplayInformationMessage(
+        QStringLiteral("Please Input a Shared Secret of 4-16 Characters before Proceeding ..."));
+    return false;
+}
+
+void wMain::sEncrypt() {
+    if (!fSecretAccepted()) return;
+    // A pane showing its caption holds no text.
+    if (!edtClearText->hasText()) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Please Enter Clear Text to Proceed ..."));
+        return;
+    }
+    lstFeedback->clear();
+    sUpdateFeedbackList(QStringLiteral("Starting ..."));
+    const QByteArray cipher =
+        mCodebaseStd::fEncryptZoneText(edtClearText->realText().toUtf8(), edtSecret->text());
+    edtCipherText->setText(QString::fromLatin1(cipher));
+    sUpdateFeedbackList(QStringLiteral("Finished ..."));
+    mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
+    update();
+}
+
+void wMain::sDecrypt() {
+    if (!fSecretAccepted()) return;
+    if (!edtCipherText->hasText()) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Please Enter Encrypted Text to Proceed ..."));
+        return;
+    }
+    lstFeedback->clear();
+    sUpdateFeedbackList(QStringLiteral("Starting ..."));
+    const QByteArray clear =
+        mCodebaseStd::fDecryptZoneText(edtCipherText->realText().toUtf8(), edtSecret->text());
+    edtClearText->setText(QString::fromUtf8(clear));
+    sUpdateFeedbackList(QStringLiteral("Finished ..."));
+    mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
+    update();
+}
+
+void wMain::sCharCount() {
+    edtCharCount->setText(QString::number(characterCount(edtClearText->realText())));
+}
+
+void wMain::sUpdateFeedbackList(const QString& message) {
+    const QString stamp = mCodebaseStd::fGetDateFromComputer();
+    auto* row = new QTreeWidgetItem;
+    row->setText(0, stamp);
+    lstFeedback->insertTopLevelItem(0, row);
+    row->setText(1, message);
+    // The time stamp is shown whole: the first column widens when the font needs more than 210.
+    const int stampWidth = lstFeedback->fontMetrics().horizontalAdvance(stamp) + 16;
+    if (stampWidth > lstFeedback->columnWidth(0)) lstFeedback->setColumnWidth(0, stampWidth);
+    update();
+    // Lets the row be seen, and the user's events run, while a long operation goes on.
+    mCodebaseStd::sYield();
+}

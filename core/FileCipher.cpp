@@ -1,0 +1,335 @@
+#include "core/FileCipher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "core/Base64.h"
+#include "core/BlowfishOfb.h"
+#include "platform/Errors.h"
+
+namespace core::filecipher {
+
+namespace {
+
+// Chunk sizes: whole Base64 groups on both sides, so each chunk encodes on its own.
+constexpr qsizetype kClearChunk = 3 * 256 * 1024;  // 768 KiB of clear or cipher bytes
+constexpr qsizetype kTextChunk = 4 * 256 * 1024;   // 1 MiB of Base64 text
+// Chunks waiting between two stages; with the chunks in the stages' hands this bounds the
+// memory of a running file to a few MiB.
+constexpr std::size_t kQueueDepth = 4;
+
+// A bounded queue between two stages of the pipeline.
+class ChunkQueue {
+public:
+    // Waits while the queue is full; false when the pipeline was stopped.
+    bool push(QByteArray chunk) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopped_ || chunks_.size() < kQueueDepth; });
+        if (stopped_) return false;
+        chunks_.push_back(std::move(chunk));
+        changed_.notify_all();
+        return true;
+    }
+
+    // Waits for the next chunk; nothing once the queue is closed and empty, or stopped.
+    std::optional<QByteArray> pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopped_ || closed_ || !chunks_.empty(); });
+        if (stopped_ || chunks_.empty()) return std::nullopt;
+        QByteArray chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        changed_.notify_all();
+        return chunk;
+    }
+
+    // No more chunks will come.
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+
+    // Abandons the queue: both sides give up.
+    void stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        chunks_.clear();
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QByteArray> chunks_;
+    bool closed_ = false;
+    bool stopped_ = false;
+};
+
+// Reads the next chunk; nothing at the end.
+using Source = std::function<std::optional<QByteArray>()>;
+// Takes one finished chunk.
+using Sink = std::function<void(const QByteArray&)>;
+
+// Reader, cipher and writer each on a thread of their own; the calling thread waits and
+// gives `idle` its turns. The first failure stops every stage and is thrown here.
+class Pipeline {
+public:
+    Pipeline(BlowfishOfb& cipher, Source source, Sink sink)
+        : cipher_(cipher), source_(std::move(source)), sink_(std::move(sink)) {}
+
+    void run(const Idle& idle) {
+        std::thread reader([this] { stage([this] { readChunks(); }, toCipher_); });
+        std::thread enciphering([this] { stage([this] { cipherChunks(); }, toWriter_); });
+        std::thread writer([this] { stage([this] { writeChunks(); }, toWriter_); });
+        try {
+            waitForStages(idle);
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        reader.join();
+        enciphering.join();
+        writer.join();
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    void readChunks() {
+        while (auto chunk = source_()) {
+            if (chunk->isEmpty()) continue;
+            if (!toCipher_.push(std::move(*chunk))) return;
+        }
+    }
+
+    void cipherChunks() {
+        while (auto chunk = toCipher_.pop()) {
+            char* bytes = chunk->data();
+            cipher_.apply(bytes, bytes, chunk->size());
+            if (!toWriter_.push(std::move(*chunk))) return;
+        }
+    }
+
+    void writeChunks() {
+        while (auto chunk = toWriter_.pop()) sink_(*chunk);
+    }
+
+    // Runs one stage, closes its output queue when it is done and records its failure.
+    void stage(const std::function<void()>& work, ChunkQueue& output) {
+        try {
+            work();
+            output.close();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        std::lock_guard lock(doneMutex_);
+        ++stagesDone_;
+        done_.notify_all();
+    }
+
+    void fail(std::exception_ptr error) {
+        {
+            std::lock_guard lock(doneMutex_);
+            if (!error_) error_ = std::move(error);
+        }
+        toCipher_.stop();
+        toWriter_.stop();
+    }
+
+    void waitForStages(const Idle& idle) {
+        std::unique_lock lock(doneMutex_);
+        while (stagesDone_ < 3) {
+            if (done_.wait_for(lock, std::chrono::milliseconds(10),
+                               [this] { return stagesDone_ == 3; }))
+                break;
+            if (idle) {
+                lock.unlock();
+                idle();
+                lock.lock();
+            }
+        }
+    }
+
+    BlowfishOfb& cipher_;
+    Source source_;
+    Sink sink_;
+    ChunkQueue toCipher_;
+    ChunkQueue toWriter_;
+    std::mutex doneMutex_;
+    std::condition_variable done_;
+    int stagesDone_ = 0;
+    std::exception_ptr error_;
+};
+
+// Reads up to `size` bytes, fewer only at the end of the input.
+QByteArray readChunk(QIODevice& input, qsizetype size) {
+    QByteArray chunk(size, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < size) {
+        const qint64 got = input.read(chunk.data() + filled, size - filled);
+        if (got < 0) throw platform::IOError(QStringLiteral("Read failed: ") + input.errorString());
+        if (got == 0) break;
+        filled += got;
+    }
+    chunk.truncate(filled);
+    return chunk;
+}
+
+void writeAll(QIODevice& output, QByteArrayView bytes) {
+    if (output.write(bytes.data(), bytes.size()) != bytes.size())
+        throw platform::IOError(QStringLiteral("Write failed: ") + output.errorString());
+}
+
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+QByteArray trailerFor(const QString& fileName) {
+    QList<uint> codePoints = fileName.toUcs4();
+    if (codePoints.size() > kTrailerCodePoints - 1) codePoints.resize(kTrailerCodePoints - 1);
+    QByteArray trailer =
+        QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                          codePoints.size())
+            .toUtf8();
+    trailer.append(QByteArray(kTrailerCodePoints - codePoints.size(), '*'));
+    return trailer;
+}
+
+QString encryptedNameFor(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".zn4Enc");
+}
+
+Trailer readTrailer(QFileDevice& file) {
+    const qint64 size = file.size();
+    const qint64 tailSize = std::min<qint64>(size, kTrailerMaxBytes);
+    if (!file.seek(size - tailSize))
+        throw platform::IOError(QStringLiteral("Seek failed: ") + file.errorString());
+    const QByteArray tail = readChunk(file, tailSize);
+    if (tail.size() != tailSize) throw platform::IOError(QStringLiteral("The file is shorter"));
+
+    // The last 100 code points: count the bytes that start one, from the end.
+    qsizetype start = tail.size();
+    int codePoints = 0;
+    while (codePoints < kTrailerCodePoints && start > 0)
+        if (!isContinuationByte(tail[--start])) ++codePoints;
+    if (codePoints < kTrailerCodePoints)
+        throw CorruptFileError("The file is shorter than its name trailer");
+
+    const QByteArray trailer = tail.mid(start);
+    const qsizetype star = trailer.indexOf('*');
+    if (star < 0) throw CorruptFileError("The name trailer has no \"*\"");
+    Trailer found;
+    found.name = QString::fromUtf8(trailer.left(star));
+    found.bytes = trailer.size();
+    found.payload = size - found.bytes;
+    return found;
+}
+
+QString plainFileName(const QString& storedName) {
+    QString name = storedName.mid(storedName.lastIndexOf(QLatin1Char('/')) + 1);
+    name.remove(QChar(0));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("decrypted");
+    return name;
+}
+
+QString firstFreeName(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(fileName))) return fileName;
+    // "report.doc" goes on as "report (2).doc"; a leading dot is part of the stem.
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+        if (!QFileInfo::exists(dir.filePath(candidate))) return candidate;
+    }
+}
+
+void encryptStream(QIODevice& input, QIODevice& output, QByteArrayView key, const Idle& idle) {
+    BlowfishOfb cipher(key);
+    Pipeline pipeline(
+        cipher,
+        [&input]() -> std::optional<QByteArray> {
+            QByteArray chunk = readChunk(input, kClearChunk);
+            if (chunk.isEmpty()) return std::nullopt;
+            return chunk;
+        },
+        // Every chunk but the last is whole groups of three, so the pieces join into the
+        // encoding of the whole.
+        [&output](const QByteArray& chunk) { writeAll(output, base64::encode(chunk)); });
+    pipeline.run(idle);
+}
+
+void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QByteArrayView key,
+                   const Idle& idle) {
+    BlowfishOfb cipher(key);
+    base64::Decoder decoder;
+    qint64 remaining = base64Length;
+    bool finished = false;
+    Pipeline pipeline(
+        cipher,
+        [&]() -> std::optional<QByteArray> {
+            if (remaining > 0) {
+                const QByteArray text = readChunk(input, std::min<qint64>(kTextChunk, remaining));
+                if (text.isEmpty()) throw platform::IOError(QStringLiteral("The file ended early"));
+                remaining -= text.size();
+                return decoder.feed(text);
+            }
+            if (finished) return std::nullopt;
+            finished = true;
+            return decoder.finish();
+        },
+        [&output](const QByteArray& chunk) { writeAll(output, chunk); });
+    pipeline.run(idle);
+}
+
+void openForReading(QFile& file) {
+    if (QFileInfo(file.fileName()).isDir())
+        throw platform::IOError(QStringLiteral("Not a file: ") + file.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::IOError(QStringLiteral("Cannot open: ") + file.errorString());
+}
+
+void writeAtomically(const QString& outputPath, const std::function<void(QIODevice&)>& write) {
+    QSaveFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly))
+        throw platform::IOError(QStringLiteral("Cannot create: ") + output.errorString());
+    write(output);  // on a throw, the unfinished file is dropped with `output`
+    if (!output.commit())
+        throw platform::IOError(QStringLiteral("Cannot write: ") + output.errorString());
+}
+
+void encryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,
+                 const QString& storedName, const Idle& idle) {
+    QFile input(inputPath);
+    openForReading(input);
+    writeAtomically(outputPath, [&](QIODevice& output) {
+        encryptStream(input, output, key, idle);
+        writeAll(output, trailerFor(storedName));
+    });
+}
+
+Trailer decryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,
+                    const Idle& idle) {
+    QFile input(inputPath);
+    openForReading(input);
+    const Trailer trailer = readTrailer(input);
+    if (!input.seek(0)) throw platform::IOError(QStringLiteral("Seek failed"));
+    writeAtomically(outputPath, [&](QIODevice& output) {
+        decryptStream(input, trailer.payload, output, key, idle);
+    });
+    return trailer;
+}
+
+}  // namespace core::filecipher

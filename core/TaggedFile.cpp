@@ -1,0 +1,53 @@
+#include "core/TaggedFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <climits>
+
+#include "platform/Errors.h"
+
+namespace core {
+
+std::optional<QStringList> readLines(const QString& path, int count) {
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        QByteArray line = file.atEnd() ? QByteArray() : file.readLine();
+        if (line.endsWith('\n')) line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
+        lines << QString::fromUtf8(line);
+    }
+    return lines;
+}
+
+void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines) {
+    if (path.isEmpty()) throw platform::NilObjectError(QStringLiteral("No settings file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::NilObjectError(QStringLiteral("Cannot create %1").arg(path));
+    QByteArray text;
+    for (const TaggedLine& line : lines) {
+        text +=
+            '<' + line.tag.toUtf8() + '>' + line.value.toUtf8() + "</" + line.tag.toUtf8() + ">\n";
+    }
+    if (file.write(text) != text.size() || !file.commit())
+        throw platform::IOError(QStringLiteral("Cannot write %1").arg(path));
+}
+
+int leadingInteger(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    long long value = 0;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        value = value * 10 + (text.at(i).unicode() - u'0');
+        if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace core

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Files of tagged lines ("<tag>value</tag>", one per line, read by position).
+namespace core {
+
+struct TaggedLine {
+    QString tag;
+    QString value;
+};
+
+// The first `count` lines of the file; lines past its end are empty. Nothing when the file
+// cannot be opened.
+std::optional<QStringList> readLines(const QString& path, int count);
+
+// Replaces the file whole with the lines, each ended by "\n", written to a temporary file and
+// renamed into place. Throws platform::NilObjectError when the file cannot be created and
+// platform::IOError when writing fails.
+void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines);
+
+// The number at the start of the text as the program's files write it: blanks, a sign, digits
+// and an optional fraction (dropped); 0 when no digits lead.
+int leadingInteger(const QString& text);
+
+}  // namespace core

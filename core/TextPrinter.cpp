@@ -1,0 +1,117 @@
+#include "core/TextPrinter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "core/CodebaseStd.h"
+#include "platform/Services.h"
+
+namespace core {
+
+namespace {
+
+// The fixed page and the one block on it, in points.
+constexpr double kPageWidth = 540;
+constexpr double kPageHeight = 648;
+constexpr double kMargin = 36;
+constexpr double kTextWidth = kPageWidth - 48;     // 492
+constexpr double kBlockHeight = kPageHeight - 48;  // 600
+
+// The top of every line of the laid-out document, in document units, and the bottom of the
+// last one.
+struct Lines {
+    QList<double> tops;
+    double end = 0;
+};
+
+Lines linesOf(QTextDocument& document) {
+    Lines lines;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* text = block.layout();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            lines.tops << box.top() + line.y();
+            lines.end = qMax(lines.end, box.top() + line.y() + line.height());
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+int printTextOn(QPagedPaintDevice& device, const QString& text, const QFont& font) {
+    // Size and margins apart: a printer that insists on margins of its own still gets the size.
+    device.setPageSize(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point, QString(),
+                                 QPageSize::ExactMatch));
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+
+    QPainter painter;
+    if (!painter.begin(&device)) return 0;
+    // Points to device units: the text is laid out at the device's own resolution, so fonts
+    // keep their size in points whatever resolution the printer gives.
+    const double scale = device.logicalDpiY() / 72.0;
+
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    QFont points = font;
+    if (points.pointSizeF() <= 0)
+        points.setPointSizeF(10);  // sizes in points scale with the device
+    document.setDefaultFont(points);
+    document.setDocumentMargin(0);
+    document.setPlainText(text);
+    document.setTextWidth(kTextWidth * scale);
+
+    const Lines lines = linesOf(document);
+    const double blockHeight = kBlockHeight * scale;
+    const QPointF origin(kMargin * scale, kMargin * scale);
+
+    // Like the styled-text printer: each block takes the whole lines that fit into the block's
+    // height (at least one line, so a line taller than a block still advances).
+    int blocks = 0;
+    qsizetype next = 0;
+    while (next < lines.tops.size()) {  // EOF test first
+        const double top = lines.tops.at(next);
+        qsizetype after = next + 1;
+        while (after < lines.tops.size()) {
+            const double bottom =
+                after + 1 < lines.tops.size() ? lines.tops.at(after + 1) : lines.end;
+            if (bottom - top > blockHeight) break;
+            ++after;
+        }
+        const double bottom = after < lines.tops.size() ? lines.tops.at(after) : lines.end;
+
+        painter.save();
+        painter.translate(origin.x(), origin.y() - top);
+        document.drawContents(&painter, QRectF(0, top, kTextWidth * scale, bottom - top));
+        painter.restore();
+        ++blocks;
+        next = after;
+
+        if (next < lines.tops.size()) device.newPage();  // a new page only between blocks
+        mCodebaseStd::sYield();
+    }
+    painter.end();
+    return blocks;
+}
+
+void printText(const QString& text, QWidget* parent) {
+    if (text.isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(QStringLiteral("There is Nothing to Print ..."));
+        return;
+    }
+    std::unique_ptr<QPagedPaintDevice> device = platform::services().printing->beginPrint(parent);
+    if (!device) return;  // cancelled: nothing printed, nothing said
+    printTextOn(*device, text, QApplication::font());
+    // The job goes to the printer when the device is destroyed.
+}
+
+}  // namespace core

@@ -1,0 +1,104 @@
+#include <QFileInfo>
+#include <QTest>
+
+#include "core/CodeBaseGlv.h"
+#include "core/CodebaseStd.h"
+#include "core/GeneralSettings.h"
+#include "platform/Errors.h"
+#include "tests/core/SettingsFiles.h"
+#include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/TestRegistry.h"
+
+namespace {
+QString fileOf(const QString& update, const QString& speech) {
+    return "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n<pUpdateAtStartup>" + update +
+           "</pUpdateAtStartup>\n<pUseSpeech>" + speech + "</pUseSpeech>\n";
+}
+}  // namespace
+
+// The two general preferences in the general-settings file.
+class GeneralSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fakes_ = std::make_unique<testsupport::FakeServices>();
+        mCodeBaseGlv::sReset();
+        mGeneralSettings::sReset();
+        mCodebaseStd::sSetFileNameConstants();
+        path_ = mCodeBaseGlv::GETpGeneralSettingsFileName();
+    }
+    void cleanup() { fakes_.reset(); }
+
+    void beforeLoading() {
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString());
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
+    }
+
+    void firstRunWritesTheDefaults() {
+        mGeneralSettings::sLoadPrefs();
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("TRUE"));
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
+        QCOMPARE(settingsfiles::read(path_), fileOf("TRUE", "TRUE"));
+    }
+
+    // Values are kept exactly as read; missing or misplaced lines read as empty (off).
+    void loadReadsLinesByPosition_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("speech");
+        QTest::newRow("written by us") << fileOf("FALSE", "TRUE") << "FALSE"
+                                       << "TRUE";
+        QTest::newRow("lower case") << fileOf("true", "false") << "true"
+                                    << "false";
+        QTest::newRow("two lines only") << "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                                        << ""
+                                        << "";
+        QTest::newRow("swapped") << "<a></a>\n<b></b>\n<pUseSpeech>TRUE</pUseSpeech>\n"
+                                    "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
+                                 << ""
+                                 << "";
+        QTest::newRow("reserved lines ignored") << "<pUseSpeech>TRUE</pUseSpeech>\nx\n"
+                                                   "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+                                                   "<pUseSpeech>FALSE</pUseSpeech>"
+                                                << "FALSE"
+                                                << "FALSE";
+        QTest::newRow("empty file") << ""
+                                    << ""
+                                    << "";
+    }
+    void loadReadsLinesByPosition() {
+        QFETCH(QString, file);
+        QFETCH(QString, update);
+        QFETCH(QString, speech);
+        settingsfiles::write(path_, file);
+        mGeneralSettings::sLoadPrefs();
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), update);
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), speech);
+        QCOMPARE(settingsfiles::read(path_), file);  // loading never rewrites a file
+    }
+
+    void saveRewritesTheFile() {
+        mGeneralSettings::sLoadPrefs();
+        mGeneralSettings::sSavePrefs("FALSE", "FALSE");
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("FALSE"));
+        QCOMPARE(settingsfiles::read(path_), fileOf("FALSE", "FALSE"));
+        mGeneralSettings::sReset();
+        mGeneralSettings::sLoadPrefs();
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
+    }
+
+    void unwritableFileThrowsAfterStoring() {
+        mCodeBaseGlv::SETpGeneralSettingsFileName(path_ + "/no/such/folder/file.ini");
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, mGeneralSettings::sLoadPrefs());
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                                 mGeneralSettings::sSavePrefs("FALSE", "TRUE"));
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
+    }
+
+private:
+    std::unique_ptr<testsupport::FakeServices> fakes_;
+    QString path_;
+};
+
+ZANDREL_TEST(GeneralSettingsStore);
+#include "tst_GeneralSettingsStore.moc"

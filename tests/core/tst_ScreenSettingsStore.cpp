@@ -1,0 +1,124 @@
+#include <QFileInfo>
+#include <QTest>
+
+#include "core/CodeBaseGlv.h"
+#include "core/CodebaseStd.h"
+#include "core/ScreenSettings.h"
+#include "platform/Errors.h"
+#include "tests/core/SettingsFiles.h"
+#include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/TestRegistry.h"
+
+namespace {
+QList<int> allValues() {
+    return {mScreenSettings::GETpWinHeight(), mScreenSettings::GETpWinWidth(),
+            mScreenSettings::GETpWinLeft(),   mScreenSettings::GETpWinTop(),
+            mScreenSettings::GETpWinTransp(), mScreenSettings::GEThWinHeight(),
+            mScreenSettings::GEThWinWidth(),  mScreenSettings::GEThWinLeft(),
+            mScreenSettings::GEThWinTop(),    mScreenSettings::GEThWinTransp()};
+}
+
+QString fileOf(const QList<int>& v) {
+    const char* tags[] = {"pWinHeight", "pWinWidth", "pWinLeft", "pWinTop", "pWinTransp",
+                          "hWinHeight", "hWinWidth", "hWinLeft", "hWinTop", "hWinTransp"};
+    QString text;
+    for (int i = 0; i < v.size(); ++i)
+        text += QString("<%1>%2</%1>\n").arg(QLatin1String(tags[i])).arg(v[i]);
+    return text;
+}
+}  // namespace
+
+// Window geometry and transparency between runs, in the screen-settings file.
+class ScreenSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fakes_ = std::make_unique<testsupport::FakeServices>();
+        mCodeBaseGlv::sReset();
+        mScreenSettings::sReset();
+        mCodebaseStd::sSetFileNameConstants();
+        path_ = mCodeBaseGlv::GETpScreenSettingsFileName();
+    }
+    void cleanup() { fakes_.reset(); }
+
+    void firstRunWritesTenLines() {
+        mScreenSettings::sLoadPrefs();
+        QVERIFY(!QFileInfo::exists(path_));
+        QCOMPARE(allValues(), QList<int>(10, 0));
+        mScreenSettings::sSavePrefs("wMain", 500, 700, -300, 40, 85);
+        QCOMPARE(settingsfiles::read(path_), fileOf({500, 700, -300, 40, 85, 0, 0, 0, 0, 0}));
+    }
+
+    void loadReadsLinesByPosition_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("values");
+        const QList<int> all{1, 2, -3, 4, 5, 6, 7, 8, -9, 10};
+        QTest::newRow("complete") << fileOf(all) << all;
+        QTest::newRow("help lines missing")
+            << fileOf(all.mid(0, 5)) << QList<int>{1, 2, -3, 4, 5, 0, 0, 0, 0, 0};
+        QTest::newRow("empty file") << "" << QList<int>(10, 0);
+        QTest::newRow("CRLF line ends") << fileOf(all).replace("\n", "\r\n") << all;
+        QString swapped = fileOf(all);
+        swapped.replace("<pWinHeight>1</pWinHeight>\n<pWinWidth>2</pWinWidth>",
+                        "<pWinWidth>2</pWinWidth>\n<pWinHeight>1</pWinHeight>");
+        QTest::newRow("swapped lines") << swapped << QList<int>{0, 0, -3, 4, 5, 6, 7, 8, -9, 10};
+        QTest::newRow("not numbers")
+            << "<pWinHeight>abc</pWinHeight>\n<pWinWidth> 640px</pWinWidth>\n"
+            << QList<int>{0, 640, 0, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("fraction") << "<pWinHeight>480.7</pWinHeight>\n"
+                                  << QList<int>{480, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    }
+    void loadReadsLinesByPosition() {
+        QFETCH(QString, file);
+        QFETCH(QList<int>, values);
+        settingsfiles::write(path_, file);
+        mScreenSettings::sLoadPrefs();
+        QCOMPARE(allValues(), values);
+    }
+
+    // Saving one window rewrites the other's values as loaded; any other key changes nothing.
+    void saveKeepsTheOtherWindow_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<int>>("values");
+        QTest::newRow("wHelp") << "wHelp" << QList<int>{1, 2, 3, 4, 5, 60, 70, -80, 90, 95};
+        QTest::newRow("WMAIN") << "WMAIN" << QList<int>{60, 70, -80, 90, 95, 6, 7, 8, 9, 10};
+        QTest::newRow("other key") << "wAbout" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    }
+    void saveKeepsTheOtherWindow() {
+        QFETCH(QString, key);
+        QFETCH(QList<int>, values);
+        settingsfiles::write(path_, fileOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        mScreenSettings::sLoadPrefs();
+        mScreenSettings::sSavePrefs(key, 60, 70, -80, 90, 95);
+        QCOMPARE(allValues(), values);
+        QCOMPARE(settingsfiles::read(path_), fileOf(values));
+        mScreenSettings::sReset();
+        mScreenSettings::sLoadPrefs();
+        QCOMPARE(allValues(), values);
+    }
+
+    void transparencySettersReachTheFileOnSave() {
+        mScreenSettings::SETpWinTransp(100);
+        mScreenSettings::SEThWinTransp(55);
+        QVERIFY(!QFileInfo::exists(path_));
+        mScreenSettings::sSavePrefs("none", 1, 1, 1, 1, 1);
+        QCOMPARE(settingsfiles::read(path_), fileOf({0, 0, 0, 0, 100, 0, 0, 0, 0, 55}));
+    }
+
+    void unwritableFileThrowsAfterStoring() {
+        mCodeBaseGlv::SETpScreenSettingsFileName(path_ + "/no/such/folder/file.ini");
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                                 mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
+        QCOMPARE(mScreenSettings::GETpWinTransp(), 5);
+        mCodeBaseGlv::SETpScreenSettingsFileName(QString());
+        QVERIFY_THROWS_EXCEPTION(platform::NilObjectError,
+                                 mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
+    }
+
+private:
+    std::unique_ptr<testsupport::FakeServices> fakes_;
+    QString path_;
+};
+
+ZANDREL_TEST(ScreenSettingsStore);
+#include "tst_ScreenSettingsStore.moc"

@@ -1,0 +1,100 @@
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
+#include <QTest>
+#include <QWaitCondition>
+
+#include "core/CodeBaseGlv.h"
+#include "core/CodebaseStd.h"
+#include "core/GeneralSettings.h"
+#include "core/SpeechThread.h"
+#include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/TestRegistry.h"
+
+namespace {
+// A speech service that holds each text until the test lets it go.
+class SlowSpeech : public platform::Speech {
+public:
+    void speak(const QString& text) override {
+        QMutexLocker locker(&lock);
+        while (!released) wake.wait(&lock);
+        spoken << text;
+    }
+    void release() {
+        QMutexLocker locker(&lock);
+        released = true;
+        wake.wakeAll();
+    }
+    QStringList texts() {
+        QMutexLocker locker(&lock);
+        return spoken;
+    }
+    QMutex lock;
+    QWaitCondition wake;
+    bool released = false;
+    QStringList spoken;
+};
+}  // namespace
+
+// Speaking starts a thread that hands the text to the synthesizer; no caller waits.
+class SpeechRequests : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        mCodeBaseGlv::sReset();
+        mGeneralSettings::sReset();
+    }
+
+    void preferenceDecides_data() {
+        QTest::addColumn<QString>("useSpeech");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("TRUE") << "TRUE" << true;
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("FALSE") << "FALSE" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void preferenceDecides() {
+        QFETCH(QString, useSpeech);
+        QFETCH(bool, announced);
+        testsupport::FakeServices fakes;
+        mCodebaseStd::sSetFileNameConstants();
+        mGeneralSettings::sSavePrefs("TRUE", useSpeech);
+        mCodebaseStd::sSpeakText_IfSet("announcement");
+        if (announced) {
+            QTRY_COMPARE_WITH_TIMEOUT(fakes.speech->spoken, QStringList{"announcement"}, 5000);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(fakes.speech->spoken.isEmpty());
+        }
+        // Asked for directly, the text is spoken whatever the preference.
+        mCodebaseStd::sSpeakText("on request");
+        QTRY_VERIFY_WITH_TIMEOUT(fakes.speech->spoken.contains("on request"), 5000);
+    }
+
+    void callerNeverWaits() {
+        testsupport::FakeServices fakes;
+        auto* slow = new SlowSpeech;
+        platform::services().speech.reset(slow);
+        QElapsedTimer timer;
+        timer.start();
+        mCodebaseStd::sSpeakText(QString(100000, 'a'));
+        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(slow->texts().isEmpty());
+        slow->release();
+        QTRY_COMPARE_WITH_TIMEOUT(slow->texts().size(), 1, 5000);
+        QCOMPARE(slow->texts().first().size(), 100000);
+    }
+
+    void threadDeletesItselfWhenDone() {
+        testsupport::FakeServices fakes;
+        mCodeBaseGlv::SETpSpeechText("");
+        QPointer<tSpeechThread> thread = new tSpeechThread;
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
+        QCOMPARE(fakes.speech->spoken, QStringList{""});
+    }
+};
+
+ZANDREL_TEST(SpeechRequests);
+#include "tst_SpeechRequests.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A tiny HTTP server on 127.0.0.1 for the update tests: answers GET requests with scripted
+// replies, and stops when it is destroyed.
+class LoopbackServer : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        enum Kind {
+            Answer,  // the status line, Content-Length and the whole body
+            Silent,  // accepts the request and never answers
+            CutOff,  // promises the whole body, sends half of it and hangs up
+            Stall,   // promises the whole body, sends half of it and waits
+        };
+        Kind kind = Answer;
+        int status = 200;
+        QByteArray body;
+    };
+
+    LoopbackServer();
+    void serve(const QString& path, const Reply& reply);
+    void serve(const QString& path, const QByteArray& body) {
+        serve(path, Reply{Reply::Answer, 200, body});
+    }
+    QUrl url(const QString& path) const;
+
+    // The paths asked for, in order.
+    QStringList requests;
+
+private:
+    void accept();
+    void read(QTcpSocket* socket);
+
+    QTcpServer server_;
+    QHash<QString, Reply> replies_;
+};

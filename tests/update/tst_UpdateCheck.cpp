@@ -1,0 +1,150 @@
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+#include "tests/testsupport/TestRegistry.h"
+#include "tests/update/UpdateFixture.h"
+#include "update/UpdateChecker.h"
+#include "update/wAutoUpdate.h"
+
+using platform::MessageRequest;
+
+// The check against a loopback update server: which dialog each page gives, with which texts.
+class UpdateCheck : public QObject {
+    Q_OBJECT
+    std::unique_ptr<UpdateFixture> f;
+
+    // Checks that exactly the expected dialog, if any, was shown, with its full texts.
+    void verifyDialog(const QString& expected) {
+        const QList<MessageRequest>& shown = f->fakes.messages->shown;
+        if (expected.isEmpty()) {
+            QCOMPARE(shown.size(), 0);
+            return;
+        }
+        QCOMPARE(shown.size(), 1);
+        const MessageRequest& box = shown.first();
+        QCOMPARE(box.icon, platform::MessageIcon::Stop);
+        if (expected == QLatin1String("offer")) {
+            QVERIFY(box.message.startsWith(QStringLiteral("Version Available:  ")));
+            QCOMPARE(box.buttons, (QStringList{"Download Now", "Cancel"}));
+            QCOMPARE(box.parent, nullptr);
+        } else if (expected == QLatin1String("latest")) {
+            QCOMPARE(box.message, QStringLiteral("Version Download for ZANDREL_OSX\n"
+                                                 "You Currently Have the Latest Version ..."));
+            QCOMPARE(box.explanation, QStringLiteral("Please Try Again at a Later Date ..."));
+            QCOMPARE(box.buttons, QStringList{"Close"});
+            QCOMPARE(box.parent, &f->window);
+        } else {
+            QCOMPARE(expected, QStringLiteral("unavailable"));
+            QCOMPARE(box.message,
+                     QStringLiteral("Version Download for ZANDREL_OSX\nCurrently Unavailable ..."));
+            QCOMPARE(box.explanation, QStringLiteral("Please Try Again Later ..."));
+            QCOMPARE(box.buttons, QStringList{"Close"});
+            QCOMPARE(box.parent, &f->window);
+        }
+    }
+
+private slots:
+    void init() { f = std::make_unique<UpdateFixture>(); }
+    void cleanup() {
+        QCOMPARE(wAutoUpdate::existing(), nullptr);
+        f.reset();
+    }
+
+    void outcome_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("showResult");
+        QTest::addColumn<QString>("expected");
+        const auto page = [](const QByteArray& version) { return UpdateFixture::page(version); };
+        QTest::newRow("newer, asked") << page("2.1.0") << true << "offer";
+        QTest::newRow("newer, at start-up") << page("2.1.0") << false << "offer";
+        QTest::newRow("patch") << page("2.0.1") << true << "offer";
+        QTest::newRow("letter suffix") << page("2.0.0a") << true << "offer";
+        QTest::newRow("two-digit major") << page("10.0.0") << false << "offer";
+        QTest::newRow("same, asked") << page("2.0.0") << true << "latest";
+        QTest::newRow("same, at start-up") << page("2.0.0") << false << "";
+        QTest::newRow("older, asked") << page("1.9.9") << true << "latest";
+        QTest::newRow("empty version, asked") << page("") << true << "unavailable";
+        QTest::newRow("empty version, at start-up") << page("") << false << "";
+        QTest::newRow("no version, asked")
+            << QByteArray("<html>maintenance</html>") << true << "unavailable";
+        QTest::newRow("empty page, asked") << QByteArray() << true << "unavailable";
+        QTest::newRow("empty page, at start-up") << QByteArray() << false << "";
+    }
+    void outcome() {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, showResult);
+        QFETCH(QString, expected);
+        f->servePage(page);
+        f->fakes.messages->answers << 1;  // Cancel in the offer
+        f->check(showResult);
+        QCOMPARE(f->server.requests, QStringList{UpdateFixture::pagePath});
+        verifyDialog(expected);
+        QCOMPARE(f->fakes.fileDialogs->saved.size(), 0);
+    }
+
+    void errorStatusIsNoVersion() {
+        f->server.serve(
+            UpdateFixture::pagePath,
+            LoopbackServer::Reply{LoopbackServer::Reply::Answer, 500, UpdateFixture::page("3.0")});
+        f->check(true);
+        verifyDialog(QStringLiteral("unavailable"));
+    }
+
+    void offerTexts() {
+        f->servePage(UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip", "Zandrel 2.1",
+                                         "Faster files.\nNew help."));
+        f->fakes.messages->answers << 1;
+        f->check(false);
+        verifyDialog(QStringLiteral("offer"));
+        const MessageRequest& box = f->fakes.messages->shown.first();
+        QCOMPARE(box.message, QStringLiteral("Version Available:  2.1.0"));
+        QCOMPARE(box.explanation,
+                 QStringLiteral("Zandrel 2.1\nVersion: 2.1.0\n\nFaster files.\nNew help."));
+    }
+
+    void cancelledSaveStartsNothing() {
+        f->servePage(UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip", "Zandrel 2.1"));
+        f->fakes.messages->answers << 0;  // Download Now, then no file chosen
+        f->check(true);
+        QCOMPARE(f->fakes.messages->shown.size(), 1);
+        QCOMPARE(f->fakes.fileDialogs->saved.size(), 1);
+        const platform::FileDialogRequest& save = f->fakes.fileDialogs->saved.first();
+        QCOMPARE(save.prompt, QStringLiteral("Select the Save Location"));
+        QCOMPARE(save.suggestedName, QStringLiteral("zandrel_osx.zip"));
+        QCOMPARE(save.initialDirectory, f->fakes.desktop->desktopFolder());
+        QCOMPARE(save.parent, &f->window);
+        QCOMPARE(wAutoUpdate::existing(), nullptr);
+        QCOMPARE(f->server.requests.size(), 1);
+    }
+
+    // A server that takes the request and never answers: the check gives up after its time-out.
+    void silentServer_data() {
+        QTest::addColumn<bool>("showResult");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("asked") << true << "unavailable";
+        QTest::newRow("at start-up") << false << "";
+    }
+    void silentServer() {
+        QFETCH(bool, showResult);
+        QFETCH(QString, expected);
+        f->server.serve(UpdateFixture::pagePath,
+                        LoopbackServer::Reply{LoopbackServer::Reply::Silent, 200, {}});
+        f->check(showResult);
+        QCOMPARE(f->server.requests, QStringList{UpdateFixture::pagePath});
+        verifyDialog(expected);
+    }
+
+    void unreachableServer() {
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = gone.serverPort();
+        gone.close();
+        update::setUpdateFolder(QUrl(QStringLiteral("http://127.0.0.1:%1/autoupdate/").arg(port)));
+        f->check(true);
+        verifyDialog(QStringLiteral("unavailable"));
+    }
+};
+
+ZANDREL_TEST(UpdateCheck);
+#include "tst_UpdateCheck.moc"

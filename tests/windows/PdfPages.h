@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QString>
+
+// The page sizes of a PDF file in points, read from the /MediaBox of each /Type /Page object.
+inline QList<QSizeF> pdfPageSizes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString pdf = QString::fromLatin1(file.readAll());
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    static const QRegularExpression box(QStringLiteral(
+        "/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    QList<QSizeF> sizes;
+    for (auto it = page.globalMatch(pdf); it.hasNext();) {
+        const auto match = it.next();
+        // The page object's dictionary runs from its "obj" to its "endobj".
+        const qsizetype start = pdf.lastIndexOf(QLatin1String(" obj"), match.capturedStart());
+        const qsizetype end = pdf.indexOf(QLatin1String("endobj"), match.capturedEnd());
+        const auto found = box.match(pdf.mid(start, end - start));
+        if (!found.hasMatch()) {
+            sizes << QSizeF();
+            continue;
+        }
+        sizes << QSizeF(found.captured(3).toDouble() - found.captured(1).toDouble(),
+                        found.captured(4).toDouble() - found.captured(2).toDouble());
+    }
+    return sizes;
+}

@@ -1,0 +1,98 @@
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/TextPrinter.h"
+#include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/TestRegistry.h"
+#include "tests/windows/PdfPages.h"
+
+namespace {
+
+// A text of the given number of short lines.
+QString lines(int count) {
+    QStringList rows;
+    for (int i = 1; i <= count; ++i) rows << QStringLiteral("Line %1 of the clear text").arg(i);
+    return rows.join(QLatin1Char('\n'));
+}
+
+// The print font's metrics in points.
+struct PrintMetrics {
+    double lineHeight;
+    double wordWidth;
+};
+PrintMetrics printMetrics() {
+    QPdfWriter probe(QStringLiteral("/dev/null"));
+    const QFontMetricsF metrics(QApplication::font(), &probe);
+    const double toPoints = 72.0 / probe.logicalDpiY();
+    return {metrics.lineSpacing() * toPoints,
+            metrics.horizontalAdvance(QStringLiteral("word ")) * toPoints};
+}
+
+// How many lines of the print font fill the given number of 600-point blocks, roughly.
+int linesForBlocks(double blocks) {
+    return int(blocks * 600.0 / printMetrics().lineHeight);
+}
+
+// One paragraph of repeated words that wraps onto that many blocks, roughly.
+QString paragraphForBlocks(double blocks) {
+    const int wordsPerLine = int(492.0 / printMetrics().wordWidth);
+    return QStringLiteral("word ").repeated(linesForBlocks(blocks) * wordsPerLine);
+}
+
+}  // namespace
+
+// The printing procedure shared by the main and help windows, printed into a PDF.
+class TextPrinter : public QObject {
+    Q_OBJECT
+private slots:
+    void printsBlocksOnFixedPages_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one line") << QStringLiteral("hello world") << 1;
+        QTest::newRow("one block") << lines(linesForBlocks(0.5)) << 1;
+        QTest::newRow("three blocks") << lines(linesForBlocks(2.5)) << 3;
+        QTest::newRow("one long paragraph, wrapped") << paragraphForBlocks(1.5) << 2;
+    }
+    void printsBlocksOnFixedPages() {
+        QFETCH(QString, text);
+        QFETCH(int, pages);
+        testsupport::FakeServices fakes;
+        QTemporaryDir dir;
+        fakes.printing->pdfPath = dir.filePath(QStringLiteral("out.pdf"));
+
+        core::printText(text, nullptr);
+
+        QCOMPARE(fakes.printing->dialogs, 1);
+        QVERIFY(fakes.messages->shown.isEmpty());
+        const QList<QSizeF> sizes = pdfPageSizes(fakes.printing->pdfPath);
+        QCOMPARE(sizes.size(), pages);
+        for (const QSizeF& size : sizes) QCOMPARE(size, QSizeF(540, 648));
+        // Other threads and pending events get a turn after every block.
+        QVERIFY(fakes.desktop->yields >= pages);
+    }
+
+    void emptyTextPrintsNothing() {
+        testsupport::FakeServices fakes;
+        QTemporaryDir dir;
+        fakes.printing->pdfPath = dir.filePath(QStringLiteral("out.pdf"));
+        core::printText(QString(), nullptr);
+        QCOMPARE(fakes.printing->dialogs, 0);
+        QCOMPARE(fakes.messages->explanations(),
+                 QStringList{QStringLiteral("There is Nothing to Print ...")});
+        QCOMPARE(fakes.messages->shown.first().icon, platform::MessageIcon::Note);
+        QVERIFY(!QFile::exists(fakes.printing->pdfPath));
+    }
+
+    void cancelledDialogSaysNothing() {
+        testsupport::FakeServices fakes;  // no pdfPath: the dialog is cancelled
+        core::printText(QStringLiteral("hello"), nullptr);
+        QCOMPARE(fakes.printing->dialogs, 1);
+        QVERIFY(fakes.messages->shown.isEmpty());
+    }
+};
+
+ZANDREL_TEST(TextPrinter);
+#include "tst_TextPrinter.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTreeWidget>
+#include <memory>
+
+#include "core/CodeBaseGlv.h"
+#include "core/CodebaseStd.h"
+#include "core/GeneralSettings.h"
+#include "core/Zandrel.h"
+#include "tests/testsupport/FakeServices.h"
+#include "workbench/wMain.h"
+
+// The main window with fresh fakes, an empty feedback list, the secret "abcd", speech off
+// and no document handed in; files go to a fresh temporary Desktop.
+struct WorkbenchFixture {
+    std::unique_ptr<testsupport::FakeServices> fakes;
+    wMain* window = nullptr;
+
+    void setUp() {
+        fakes = std::make_unique<testsupport::FakeServices>();
+        mCodeBaseGlv::SETpPlatform(QStringLiteral("M"));
+        mCodebaseStd::sSetFileNameConstants();
+        mGeneralSettings::sSavePrefs(QStringLiteral("FALSE"), QStringLiteral("FALSE"));
+        window = wMain::instance();
+        window->edtSecret->setText(QStringLiteral("abcd"));
+        window->lstFeedback->clear();
+        App().pOpenedFile.clear();
+        fakes->messages->shown.clear();
+    }
+    void tearDown() {
+        App().pOpenedFile.clear();
+        fakes.reset();
+    }
+
+    QString desktop() const { return fakes->desktop->desktopFolder(); }
+
+    // Newest first, as the list shows them.
+    QStringList feedback() const {
+        QStringList rows;
+        for (int i = 0; i < window->lstFeedback->topLevelItemCount(); ++i)
+            rows << window->lstFeedback->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    QStringList desktopFiles() const {
+        return QDir(desktop()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static void write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(content);
+    }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};

@@ -1,0 +1,109 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/testsupport/TestRegistry.h"
+#include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/GhostField.h"
+
+// The cipher-text file: the pane saved as two tagged lines and opened again.
+class CipherTextFile : public QObject {
+    Q_OBJECT
+    WorkbenchFixture f;
+    QTemporaryDir dir;
+
+    void fill(GhostField* pane, const QString& text) {
+        pane->clearFocus();
+        pane->setText(text);
+    }
+
+private slots:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void fixtureOpensIntoThePane() {
+        fill(f.window->edtClearText, "clear stays");
+        f.fakes->fileDialogs->openAnswers << qEnvironmentVariable("ZANDREL_FIXTURES") + "/cipher";
+        f.window->sOpenFile();
+        QCOMPARE(f.window->edtCipherText->realText(), QStringLiteral("bUquwdpL+KPBiFw="));
+        QCOMPARE(f.window->xHeader, QString());
+        QCOMPARE(f.window->xMessage, QStringLiteral("bUquwdpL+KPBiFw="));
+        QCOMPARE(f.window->edtClearText->realText(), QStringLiteral("clear stays"));
+        QVERIFY(f.feedback().isEmpty());
+        const auto& request = f.fakes->fileDialogs->opened.first();
+        QCOMPARE(request.title, QStringLiteral("Select Encrypted File"));
+        QCOMPARE(request.prompt, QStringLiteral("Zandrel Open"));
+    }
+
+    void saveAndOpenRoundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reopened");
+        QTest::newRow("base64") << "bUquwdpL+KPBiFw="
+                                << "bUquwdpL+KPBiFw=";
+        QTest::newRow("non-ASCII") << "clé ünïcode"
+                                   << "clé ünïcode";
+        // Only the first two lines are read back.
+        QTest::newRow("line end inside")
+            << "first\nsecond" << mCodebaseStd::fParseXMLTypeFile("<xMessage>first", "xMessage");
+    }
+    void saveAndOpenRoundTrip() {
+        QFETCH(QString, text);
+        QFETCH(QString, reopened);
+        const QString path = dir.filePath("cipher");
+        fill(f.window->edtCipherText, text);
+        f.fakes->fileDialogs->saveAnswers << path;
+        f.window->sSaveFile();
+        const auto& request = f.fakes->fileDialogs->saved.last();
+        QCOMPARE(request.suggestedName, QStringLiteral("cipher"));
+        QCOMPARE(request.title, QStringLiteral("Save Encrypted File"));
+        QCOMPARE(request.prompt, QStringLiteral("Zandrel Save"));
+        QCOMPARE(WorkbenchFixture::read(path),
+                 ("<xHeader></xHeader>\n<xMessage>" + text + "</xMessage>\n").toUtf8());
+
+        fill(f.window->edtCipherText, "something else");
+        f.fakes->fileDialogs->openAnswers << path;
+        f.window->sOpenFile();
+        QCOMPARE(f.window->edtCipherText->realText(), reopened);
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("save with the caption showing")
+            << "caption" << QStringList{"Please Enter Encrypted Text to Proceed ..."} << 0;
+        QTest::newRow("save cancelled") << "cancel save" << QStringList{} << 1;
+        QTest::newRow("open cancelled") << "cancel open" << QStringList{} << 1;
+        QTest::newRow("cannot create")
+            << "unwritable" << QStringList{"S1: An Error Occurred Writing Text Output Stream ..."}
+            << 1;
+        QTest::newRow("cannot open")
+            << "missing" << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."} << 1;
+        QTest::newRow("folder")
+            << "folder" << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."} << 1;
+    }
+    void failures() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, messages);
+        QFETCH(int, dialogs);
+        fill(f.window->edtCipherText, kind == "caption" ? QString() : QStringLiteral("keep me"));
+        if (kind == "caption" || kind == "cancel save") f.window->sSaveFile();
+        if (kind == "unwritable") {
+            f.fakes->fileDialogs->saveAnswers << dir.filePath("no/such/folder/cipher");
+            f.window->sSaveFile();
+        }
+        if (kind == "cancel open") f.window->sOpenFile();
+        if (kind == "missing" || kind == "folder") {
+            f.fakes->fileDialogs->openAnswers
+                << (kind == "folder" ? dir.path() : dir.filePath("absent"));
+            f.window->sOpenFile();
+        }
+        QCOMPARE(f.fakes->messages->explanations(), messages);
+        QCOMPARE(f.fakes->fileDialogs->saved.size() + f.fakes->fileDialogs->opened.size(), dialogs);
+        QCOMPARE(f.window->edtCipherText->realText(),
+                 kind == "caption" ? QString() : QStringLiteral("keep me"));
+    }
+};
+
+ZANDREL_TEST(CipherTextFile);
+#include "tst_CipherTextFile.moc"

@@ -1,0 +1,318 @@
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/FileCipher.h"
+#include "tests/testsupport/TestRegistry.h"
+#include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/FileOperationGuard.h"
+
+namespace {
+
+const QString kRead = QStringLiteral("Problem Opening File for READ ...");
+const QString kWrite = QStringLiteral("Problem Opening File for WRITE ...");
+const QString kCorrupt = QStringLiteral("The File appears to be Corrupted ...");
+const QString kShortSecret =
+    QStringLiteral("Please Input a Shared Secret of 4-16 Characters before Proceeding ...");
+const QString k1001 = QStringLiteral(
+    "Encryption Warning: 1001\nYou Attempted an Unsupported Operation ...\nDid You Attempt to "
+    "Encrypt a Bundle ?");
+const QString k1002 =
+    QStringLiteral("Decryption Warning: 1002\nYou Attempted an Unsupported Operation ...");
+
+QByteArray content(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + 7) % 256);
+    return bytes;
+}
+
+}  // namespace
+
+// Encrypting and decrypting one file through the dialogs, and in document mode.
+class EncryptedFile : public QObject {
+    Q_OBJECT
+    WorkbenchFixture f;
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Encrypts `input` through the dialogs into `output`.
+    void encrypt(const QString& input, const QString& output) {
+        f.fakes->fileDialogs->openAnswers << input;
+        f.fakes->fileDialogs->saveAnswers << output;
+        f.window->sEncryptBinaryFile(QString(), QString(), 0);
+    }
+    void decrypt(const QString& input, const QString& output) {
+        f.fakes->fileDialogs->openAnswers << input;
+        f.fakes->fileDialogs->saveAnswers << output;
+        f.window->sDecryptBinaryFile();
+    }
+
+private slots:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void roundTripThroughTheDialogs_data() {
+        QTest::addColumn<int>("size");
+        for (int size : {0, 1, 2, 3, 1000, 100001}) QTest::addRow("%d bytes", size) << size;
+    }
+    void roundTripThroughTheDialogs() {
+        QFETCH(int, size);
+        WorkbenchFixture::write(path("notes.txt"), content(size));
+        f.window->lstFeedback->clear();
+        encrypt(path("notes.txt"), path("out.zn4Enc"));
+        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("notes.zn4Enc"));
+        const QByteArray encrypted = WorkbenchFixture::read(path("out.zn4Enc"));
+        QCOMPARE(encrypted.size(), 4 * ((size + 2) / 3) + 100);
+        QVERIFY(encrypted.endsWith("notes.txt" + QByteArray(91, '*')));
+        QCOMPARE(f.feedback(),
+                 (QStringList{"Finished: notes.zn4Enc", "Writing File ...", "Reading File ..."}));
+        QVERIFY(f.window->pw1->isHidden());
+
+        decrypt(path("out.zn4Enc"), path("back.txt"));
+        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("notes.txt"));
+        QVERIFY(WorkbenchFixture::read(path("back.txt")) == content(size));
+        // A decryption starts the list afresh.
+        QCOMPARE(f.feedback(),
+                 (QStringList{"Finished: notes.txt", "Writing File ...", "Reading File ..."}));
+        QVERIFY(f.window->pw1->isHidden());
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.fakes->desktop->quits, 0);
+    }
+
+    void fixtureDecryptsUnderItsName() {
+        const QString fixtures = qEnvironmentVariable("ZANDREL_FIXTURES");
+        decrypt(fixtures + "/meeting.zn4Enc", path("meeting.txt"));
+        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("meeting.txt"));
+        QCOMPARE(WorkbenchFixture::read(path("meeting.txt")),
+                 WorkbenchFixture::read(fixtures + "/meeting.txt"));
+    }
+
+    // The names the dialogs suggest on the way in and on the way back.
+    void namesThroughTheDialogs_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("encryptedName");
+        QTest::addColumn<QString>("restoredName");
+        QTest::newRow("dots") << "a.b.c"
+                              << "a.zn4Enc"
+                              << "a.b.c";
+        QTest::newRow("star") << "x*y.dat"
+                              << "x*y.zn4Enc"
+                              << "x";
+        QTest::newRow("star first") << "*y.dat"
+                                    << "*y.zn4Enc"
+                                    << "decrypted";
+        QTest::newRow("leading dot") << ".profile"
+                                     << ".zn4Enc"
+                                     << ".profile";
+        QTest::newRow("99") << QString(99, 'n') << QString(99, 'n') + ".zn4Enc" << QString(99, 'n');
+        QTest::newRow("100") << QString(100, 'h') << QString(100, 'h') + ".zn4Enc"
+                             << QString(99, 'h');
+        QTest::newRow("150") << QString(150, 'l') << QString(150, 'l') + ".zn4Enc"
+                             << QString(99, 'l');
+        QTest::newRow("non-ASCII")
+            << QStringLiteral("Überweisung €.pdf") << QStringLiteral("Überweisung €.zn4Enc")
+            << QStringLiteral("Überweisung €.pdf");
+    }
+    void namesThroughTheDialogs() {
+        QFETCH(QString, name);
+        QFETCH(QString, encryptedName);
+        QFETCH(QString, restoredName);
+        QTemporaryDir folder;
+        const QString input = folder.filePath(name);
+        WorkbenchFixture::write(input, "some content");
+        QVERIFY(QFile::exists(input));
+        encrypt(input, path("named.zn4Enc"));
+        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, encryptedName);
+        decrypt(path("named.zn4Enc"), path("named.back"));
+        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, restoredName);
+        QCOMPARE(WorkbenchFixture::read(path("named.back")), QByteArray("some content"));
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+    }
+
+    void wrongSecretGivesGarbageSilently() {
+        WorkbenchFixture::write(path("plain.txt"), "the meeting is at noon, bring the map");
+        encrypt(path("plain.txt"), path("plain.zn4Enc"));
+        f.window->edtSecret->setText(QStringLiteral("abce"));
+        decrypt(path("plain.zn4Enc"), path("garbage.txt"));
+        const QByteArray garbage = WorkbenchFixture::read(path("garbage.txt"));
+        QCOMPARE(garbage.size(), 37);
+        QVERIFY(garbage != "the meeting is at noon, bring the map");
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+    }
+
+    // Each failure shows one message, hides the wheel, writes nothing and keeps running.
+    void decryptionFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("fileContent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("open cancelled") << "cancel open" << QByteArray() << kRead;
+        QTest::newRow("save cancelled")
+            << "cancel save" << QByteArray("QUJD*") + QByteArray(99, '*') << kWrite;
+        QTest::newRow("empty file") << "file" << QByteArray() << kCorrupt;
+        QTest::newRow("shorter than the trailer") << "file" << QByteArray(99, '*') << kCorrupt;
+        QTest::newRow("no star") << "file" << QByteArray(300, 'A') << kCorrupt;
+        QTest::newRow("folder") << "folder" << QByteArray() << k1002;
+        QTest::newRow("unwritable output")
+            << "unwritable" << QByteArray("a") + QByteArray(100, '*') << k1002;
+    }
+    void decryptionFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, fileContent);
+        QFETCH(QString, message);
+        WorkbenchFixture::write(path("input.zn4Enc"), fileContent);
+        QString input = path("input.zn4Enc");
+        QString output = path("output.bin");
+        if (kind == "cancel open") input.clear();
+        if (kind == "cancel save") output.clear();
+        if (kind == "folder") input = dir.path();
+        if (kind == "unwritable") output = path("input.zn4Enc/inside");  // under a file
+        decrypt(input, output);
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
+        QVERIFY(f.window->pw1->isHidden());
+        QVERIFY(!QFile::exists(path("output.bin")));
+        QCOMPARE(f.fakes->desktop->quits, 0);
+    }
+
+    void encryptionFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("open cancelled") << "cancel open" << kRead << QStringList{};
+        QTest::newRow("save cancelled")
+            << "cancel save" << kWrite << QStringList{"Reading File ..."};
+        QTest::newRow("folder") << "folder" << k1001 << QStringList{"Reading File ..."};
+        QTest::newRow("unwritable output")
+            << "unwritable" << k1001 << QStringList{"Writing File ...", "Reading File ..."};
+    }
+    void encryptionFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(QStringList, rows);
+        WorkbenchFixture::write(path("in.txt"), "content");
+        QString input = path("in.txt");
+        QString output = path("in.zn4Enc");
+        if (kind == "cancel open") input.clear();
+        if (kind == "cancel save") output.clear();
+        if (kind == "folder") input = dir.path();
+        if (kind == "unwritable") output = path("in.txt/inside.zn4Enc");
+        QFile::remove(path("in.zn4Enc"));
+        encrypt(input, output);
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
+        QCOMPARE(f.feedback(), rows);
+        QVERIFY(f.window->pw1->isHidden());
+        QVERIFY(!QFile::exists(path("in.zn4Enc")));
+    }
+
+    void shortSecretTouchesNothing() {
+        f.window->edtSecret->setText(QStringLiteral("abc"));
+        f.window->sEncryptBinaryFile(QString(), QString(), 0);
+        f.window->sDecryptBinaryFile();
+        QCOMPARE(f.fakes->messages->explanations(), (QStringList{kShortSecret, kShortSecret}));
+        QVERIFY(f.fakes->fileDialogs->opened.isEmpty());
+        QVERIFY(f.feedback().isEmpty());
+    }
+
+    // While a file runs the event loop turns: the wheel shows, and a second command that
+    // arrives then is ignored.
+    void commandsDuringAFileAreIgnored() {
+        const QByteArray big = content(12 << 20);
+        WorkbenchFixture::write(path("big.bin"), big);
+        bool wheelShown = false;
+        int dialogsDuring = -1;
+        QTimer::singleShot(0, this, [&] {
+            wheelShown = !f.window->pw1->isHidden();
+            const qsizetype before = f.fakes->fileDialogs->opened.size();
+            f.window->sDecryptBinaryFile();
+            f.window->sEncryptBinaryFile(QString(), QString(), 0);
+            f.window->sOpenFile();
+            dialogsDuring = int(f.fakes->fileDialogs->opened.size() - before);
+        });
+        const int yieldsBefore = f.fakes->desktop->yields;
+        encrypt(path("big.bin"), path("big.zn4Enc"));
+        QVERIFY(f.fakes->desktop->yields > yieldsBefore);
+        QVERIFY(wheelShown);
+        QCOMPARE(dialogsDuring, 0);
+        QCOMPARE(QFileInfo(path("big.zn4Enc")).size(), 4 * ((big.size() + 2) / 3) + 100);
+        QVERIFY(!FileOperationGuard::running());
+    }
+
+    // ---- Document mode: the output goes to the Desktop, the program quits after success.
+
+    void documentModeWritesToTheDesktop() {
+        const QString fixtures = qEnvironmentVariable("ZANDREL_FIXTURES");
+        App().pOpenedFile = fixtures + "/meeting.zn4Enc";
+        f.window->sDecryptBinaryFile();
+        QVERIFY(f.fakes->fileDialogs->opened.isEmpty());
+        QCOMPARE(WorkbenchFixture::read(f.desktop() + "meeting.txt"),
+                 WorkbenchFixture::read(fixtures + "/meeting.txt"));
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Decrypted File:  meeting.txt\nLocated on Your Desktop ..."});
+        QCOMPARE(f.fakes->desktop->quits, 1);
+
+        // Never over a file already there: the first free name, reported as written.
+        f.fakes->messages->shown.clear();
+        f.window->sDecryptBinaryFile();
+        QCOMPARE(f.desktopFiles(), (QStringList{"meeting (2).txt", "meeting.txt"}));
+        QCOMPARE(f.feedback().first(), QStringLiteral("Finished: meeting (2).txt"));
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Decrypted File:  meeting (2).txt\nLocated on Your Desktop ..."});
+    }
+
+    // The stored name comes from the file; whatever it says, the output stays on the Desktop.
+    void documentModeKeepsHostileNamesOnTheDesktop_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("parent path") << "../../escape.txt"
+                                     << "escape.txt";
+        QTest::newRow("absolute") << "/tmp/escape.txt"
+                                  << "escape.txt";
+        QTest::newRow("dot dot") << ".."
+                                 << "decrypted";
+        QTest::newRow("dot") << "."
+                             << "decrypted";
+        QTest::newRow("empty") << ""
+                               << "decrypted";
+    }
+    void documentModeKeepsHostileNamesOnTheDesktop() {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        // Hand-made file: "hello" under "abcd", then the stored name as its trailer.
+        const QByteArray base64 = mCodebaseStd::fEncryptZoneText("hello", "abcd");
+        WorkbenchFixture::write(path("hostile.zn4Enc"),
+                                base64 + core::filecipher::trailerFor(stored));
+        App().pOpenedFile = path("hostile.zn4Enc");
+        f.window->sDecryptBinaryFile();
+        QCOMPARE(f.desktopFiles(), QStringList{written});
+        QCOMPARE(WorkbenchFixture::read(f.desktop() + written), QByteArray("hello"));
+        QCOMPARE(f.fakes->desktop->quits, 1);
+    }
+
+    void documentModeFailuresKeepTheProgramRunning_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("corrupt") << "corrupt" << kCorrupt;
+        QTest::newRow("no Desktop") << "no desktop" << k1002;
+        QTest::newRow("missing document") << "missing" << k1002;
+        QTest::newRow("short secret") << "secret" << kShortSecret;
+    }
+    void documentModeFailuresKeepTheProgramRunning() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString fixtures = qEnvironmentVariable("ZANDREL_FIXTURES");
+        App().pOpenedFile = fixtures + "/meeting.zn4Enc";
+        if (kind == "corrupt") App().pOpenedFile = fixtures + "/meeting.txt";
+        if (kind == "missing") App().pOpenedFile = path("nowhere.zn4Enc");
+        if (kind == "no desktop") f.fakes->desktop->noDesktop = true;
+        if (kind == "secret") f.window->edtSecret->setText("abc");
+        f.window->sDecryptBinaryFile();
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
+        QCOMPARE(f.fakes->desktop->quits, 0);
+        QVERIFY(f.window->pw1->isHidden());
+        f.fakes->desktop->noDesktop = false;
+        QVERIFY(f.desktopFiles().isEmpty());
+    }
+};
+
+ZANDREL_TEST(EncryptedFile);
+#include "tst_EncryptedFile.moc"

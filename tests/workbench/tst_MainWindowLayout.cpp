@@ -1,0 +1,155 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/Zandrel.h"
+#include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/TestRegistry.h"
+#include "workbench/GhostField.h"
+#include "workbench/tbMain.h"
+#include "workbench/wMain.h"
+
+namespace {
+// A control's place in the window's coordinates below the toolbar.
+QRect inContent(const QWidget* control) {
+    const wMain* w = wMain::instance();
+    return QRect(control->mapTo(w->centralWidget(), QPoint(0, 0)), control->size());
+}
+}  // namespace
+
+// The main window as built: its controls, their places when resized, and the keyboard order.
+class MainWindowLayout : public QObject {
+    Q_OBJECT
+    testsupport::FakeServices fakes;
+    wMain* window = nullptr;
+
+private slots:
+    void initTestCase() {
+        App().Event_Open();
+        window = wMain::instance();
+        window->setHeight(500);
+        window->setWidth(840);
+    }
+
+    void oneWindowWithItsControls() {
+        QCOMPARE(wMain::instance(), window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Zandrel"));
+        const char* names[] = {"tbMain1",
+                               "slideTransparency",
+                               "grpCipher",
+                               "edtCipherText",
+                               "grpClear",
+                               "edtClearText",
+                               "edtSecret",
+                               "stt1",
+                               "edtCharCount",
+                               "stt2",
+                               "chkShowSecret",
+                               "grpFeedback",
+                               "lstFeedback",
+                               "grpDD",
+                               "lstDrop",
+                               "BevelButton1",
+                               "pw1"};
+        for (const char* name : names)
+            QVERIFY2(window->findChild<QWidget*>(QLatin1String(name)), name);
+    }
+
+    void controlsAsOpened() {
+        QCOMPARE(window->edtCipherText->Text(),
+                 QStringLiteral("Cipher Test Entered / Displayed Here ..."));
+        QCOMPARE(window->edtClearText->Text(),
+                 QStringLiteral("Clear Text Entered / Displayed Here ..."));
+        QCOMPARE(window->edtClearText->textColor().rgb(), QColor(204, 204, 204).rgb());
+        QCOMPARE(window->edtSecret->maxLength(), 16);
+        QCOMPARE(window->edtSecret->echoMode(), QLineEdit::Password);
+        QVERIFY(!window->edtCharCount->isEnabled());
+        QVERIFY(!window->pw1->isVisible());
+        QCOMPARE(window->slideTransparency->minimum(), 10);
+        QCOMPARE(window->slideTransparency->maximum(), 100);
+        QCOMPARE(window->lstFeedback->columnCount(), 2);
+        QCOMPARE(window->lstFeedback->columnWidth(0), 210);
+        QVERIFY(window->lstFeedback->isHeaderHidden());
+        QCOMPARE(window->BevelButton1->text(), QStringLiteral("Batch"));
+        QCOMPARE(window->BevelButton1->toolTip(), QStringLiteral("Encrypt All Files"));
+        QCOMPARE(window->BevelButton1->size(), QSize(81, 80));
+        QCOMPARE(window->grpDD->title(), QStringLiteral("Drag and Drop File Encryption Area"));
+        QCOMPARE(window->stt1->text(), QStringLiteral("Shared Secret"));
+        QCOMPARE(window->chkShowSecret->text(), QStringLiteral("Show"));
+    }
+
+    void neverSmallerThanItsMinimum() {
+        window->resize(100, 100);
+        QCOMPARE(window->Width(), 840);
+        QCOMPARE(window->Height(), 320);
+        window->setHeight(500);
+        window->setWidth(840);
+    }
+
+    // Each control at the designed size, then with the window 100 wider and 60 taller.
+    void anchors_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<QRect>("grown");
+        auto row = [](const char* name, QRect designed, QRect grown) {
+            QTest::newRow(name) << QString::fromLatin1(name) << designed << grown;
+        };
+        row("grpCipher", {20, 14, 287, 445}, {20, 14, 287, 505});
+        row("edtCipherText", {33, 42, 261, 402}, {33, 42, 261, 462});
+        row("grpClear", {319, 14, 501, 216}, {319, 14, 601, 276});
+        row("edtClearText", {331, 42, 477, 173}, {331, 42, 577, 233});
+        row("grpDD", {319, 242, 501, 117}, {319, 302, 601, 117});
+        row("lstDrop", {331, 270, 384, 80}, {331, 330, 484, 80});
+        row("BevelButton1", {727, 270, 81, 80}, {827, 330, 81, 80});
+        row("grpFeedback", {319, 371, 501, 88}, {319, 431, 601, 88});
+        row("lstFeedback", {331, 382, 477, 67}, {331, 442, 577, 67});
+        row("edtSecret", {103, 465, 133, 22}, {103, 525, 133, 22});
+        row("stt1", {20, 466, 77, 20}, {20, 526, 77, 20});
+        row("chkShowSecret", {241, 466, 53, 20}, {241, 526, 53, 20});
+        row("stt2", {331, 465, 63, 20}, {331, 525, 63, 20});
+        row("edtCharCount", {400, 465, 89, 22}, {400, 525, 89, 22});
+        row("pw1", {688, 468, 20, 24}, {788, 528, 20, 24});
+        row("slideTransparency", {720, 471, 100, 16}, {820, 531, 100, 16});
+    }
+    void anchors() {
+        QFETCH(QString, name);
+        QFETCH(QRect, designed);
+        QFETCH(QRect, grown);
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(inContent(control), designed);
+        window->setWidth(940);
+        window->setHeight(560);
+        QCOMPARE(window->Width(), 940);
+        QCOMPARE(window->Height(), 560);
+        QCOMPARE(inContent(control), grown);
+        window->setWidth(840);
+        window->setHeight(500);
+        QCOMPARE(inContent(control), designed);
+    }
+
+    // Tab passes by the slider, the check box, the feedback list and the display-only counter.
+    void keyboardOrder() {
+        QList<QWidget*> order;
+        QWidget* start = window->edtCipherText;
+        QWidget* next = start;
+        do {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+                window->centralWidget()->isAncestorOf(next))
+                order << next;
+            next = next->nextInFocusChain();
+        } while (next != start);
+        const QList<QWidget*> expected{window->edtCipherText, window->edtSecret,
+                                       window->edtClearText, window->lstDrop};
+        QCOMPARE(order, expected);
+    }
+};
+
+ZANDREL_TEST(MainWindowLayout);
+#include "tst_MainWindowLayout.moc"

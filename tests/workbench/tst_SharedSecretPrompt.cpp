@@ -1,0 +1,107 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "tests/testsupport/TestRegistry.h"
+#include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/wDecrypt.h"
+
+// The prompt that asks for the shared secret in document mode.
+class SharedSecretPrompt : public QObject {
+    Q_OBJECT
+    WorkbenchFixture f;
+    wDecrypt* prompt = nullptr;
+
+private slots:
+    void init() {
+        f.setUp();
+        mCodeBaseGlv::SETpMainScreenWidth(1280);
+        mCodeBaseGlv::SETpMainScreenHeight(800);
+        prompt = wDecrypt::instance();
+        prompt->show();
+    }
+    void cleanup() {
+        delete wDecrypt::instance();
+        f.tearDown();
+    }
+
+    void windowAndControls() {
+        QCOMPARE(prompt->windowTitle(), QStringLiteral("Zandrel: Decrypt"));
+        QCOMPARE(prompt->size(), QSize(444, 184));
+        QCOMPARE(prompt->minimumSize(), prompt->maximumSize());
+        QVERIFY(!(prompt->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(prompt->pWindowName, QStringLiteral("wIDecrypt"));
+        QCOMPARE(prompt->edtSecret->geometry(), QRect(291, 63, 133, 22));
+        QCOMPARE(prompt->stt1->geometry(), QRect(208, 64, 77, 20));
+        QCOMPARE(prompt->stt1->text(), QStringLiteral("Shared Secret"));
+        QCOMPARE(prompt->ImageWell1->geometry(), QRect(20, 14, 145, 150));
+        QCOMPARE(prompt->pbContinue->geometry(), QRect(344, 144, 80, 20));
+        QCOMPARE(prompt->pbCancel->geometry(), QRect(252, 144, 80, 20));
+        QCOMPARE(prompt->pbContinue->text(), QStringLiteral("Continue"));
+        QCOMPARE(prompt->pbCancel->text(), QStringLiteral("Cancel"));
+        QVERIFY(prompt->pbContinue->isDefault());
+        QVERIFY(!prompt->pbCancel->isDefault());
+        QVERIFY(!prompt->pbContinue->isEnabled());
+        QCOMPARE(prompt->edtSecret->echoMode(), QLineEdit::Password);
+        QCOMPARE(prompt->edtSecret->maxLength(), 16);
+    }
+
+    void centredOnTheMainScreen() { QCOMPARE(prompt->geometry().topLeft(), QPoint(418, 308)); }
+
+    // Every key press sets Continue by the length of what the field holds after it.
+    void continueFollowsTheKeys_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("3 characters") << "abc" << 0 << false;
+        QTest::newRow("4 characters") << "abcd" << 0 << true;
+        QTest::newRow("16 characters") << "abcdefghijklmnop" << 0 << true;
+        QTest::newRow("back to 3") << "abcd" << 1 << false;
+    }
+    void continueFollowsTheKeys() {
+        QFETCH(QString, typed);
+        QFETCH(int, backspaces);
+        QFETCH(bool, enabled);
+        QTest::keyClicks(prompt->edtSecret, typed);
+        for (int i = 0; i < backspaces; ++i) QTest::keyClick(prompt->edtSecret, Qt::Key_Backspace);
+        QCOMPARE(prompt->pbContinue->isEnabled(), enabled);
+    }
+
+    void limitAndArrowKeys() {
+        QTest::keyClicks(prompt->edtSecret, "abcdefghijklmnopqrst");
+        QCOMPARE(prompt->edtSecret->text(), QStringLiteral("abcdefghijklmnop"));
+        prompt->edtSecret->setText("ab");  // set without a key: Continue keeps its state
+        QVERIFY(prompt->pbContinue->isEnabled());
+        QTest::keyClick(prompt->edtSecret, Qt::Key_Left);
+        QVERIFY(!prompt->pbContinue->isEnabled());
+    }
+
+    void escapeAndCloseDoNothing() {
+        QTest::keyClick(prompt->edtSecret, Qt::Key_Escape);
+        // The window manager's close, as a close box or Alt+F4 asks for it, is refused.
+        QVERIFY(!prompt->windowHandle()->close());
+        QVERIFY(prompt->isVisible());
+        QVERIFY(f.fakes->windowEffects->transitions.isEmpty());
+        QCOMPARE(f.fakes->desktop->quits, 0);
+    }
+
+    void cancelFlipsUpAndQuits() {
+        f.window->edtSecret->setText("main");
+        QTest::keyClicks(prompt->edtSecret, "typed secret");
+        QTest::mouseClick(prompt->pbCancel, Qt::LeftButton);
+        QCOMPARE(f.fakes->windowEffects->transitions.size(), 1);
+        const auto& transition = f.fakes->windowEffects->transitions.first();
+        QCOMPARE(transition.window, prompt);
+        QCOMPARE(transition.request.type, 9);
+        QCOMPARE(transition.request.option, 8);
+        QCOMPARE(transition.seconds, 1.0);
+        QCOMPARE(f.fakes->desktop->quits, 1);
+        QCOMPARE(f.window->edtSecret->text(), QStringLiteral("main"));
+        QVERIFY(f.desktopFiles().isEmpty());
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+    }
+};
+
+ZANDREL_TEST(SharedSecretPrompt);
+#include "tst_SharedSecretPrompt.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace update {
+
+// The key that names the update page and stems the suggested download file name.
+inline const QString kUpdateKey = QStringLiteral("zandrel_osx");
+
+// Hands the update check to the code base, whose sCheckForUpdates then runs it.
+void installUpdateChecker();
+
+// The update page of a key: the update folder of the maker's site, the key, ".html".
+QUrl updatePageAddress(const QString& key);
+// How long the page request may take: 5 seconds.
+int pageTimeoutSeconds();
+
+// For tests, which run their own update server: another update folder (an empty address puts
+// the maker's back) and a shorter page time-out (0 puts the 5 seconds back).
+void setUpdateFolder(const QUrl& folder);
+void setPageTimeoutSeconds(int seconds);
+
+}  // namespace update
