@@ -14,8 +14,10 @@
 namespace platform {
 
 namespace {
-QString folderOf(QStandardPaths::StandardLocation location, const char* what) {
+QString folderOf(QStandardPaths::StandardLocation location, const char* what, bool create) {
     const QString path = QStandardPaths::writableLocation(location);
+    // A new account may not have its configuration folder yet; the Mac always has one.
+    if (create && !path.isEmpty()) QDir().mkpath(path);
     if (path.isEmpty() || !QDir(path).exists())
         throw NilObjectError(QStringLiteral("No %1 folder").arg(QLatin1String(what)));
     return QDir(path).absolutePath() + QLatin1Char('/');
@@ -31,11 +33,11 @@ QString QtDesktop::clipboardText() const { return QGuiApplication::clipboard()->
 bool QtDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 QString QtDesktop::preferencesFolder() const {
-    return folderOf(QStandardPaths::GenericConfigLocation, "Preferences");
+    return folderOf(QStandardPaths::GenericConfigLocation, "Preferences", true);
 }
 
 QString QtDesktop::desktopFolder() const {
-    return folderOf(QStandardPaths::DesktopLocation, "Desktop");
+    return folderOf(QStandardPaths::DesktopLocation, "Desktop", false);
 }
 
 QSize QtDesktop::mainScreenSize() const {

@@ -1,6 +1,8 @@
 #include "platform/QtMessages.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,6 +32,10 @@ int QtMessages::show(const MessageRequest& request) {
         }
     }
     box.setDefaultButton(buttons.first());
+    // Long single-line messages read better in a box wider than Qt's narrow default.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }

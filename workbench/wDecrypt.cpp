@@ -128,8 +128,13 @@ void wDecrypt::Event_Open() {
     sGetWindowPosition();
 }
 
+// A close asked for from outside is refused; the program's own quit after Cancel closes every
+// window and must not be called off here.
 void wDecrypt::closeEvent(QCloseEvent* event) {
-    event->ignore();
+    if (quitting_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 // Centred on the main screen.
@@ -149,6 +154,7 @@ void wDecrypt::sContinue() {
 
 void wDecrypt::sCancel() {
     sCloseWindow();
+    quitting_ = true;
     platform::services().desktop->quit();
 }
 

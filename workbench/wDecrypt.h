@@ -45,7 +45,7 @@ public:
 
 protected:
     // The prompt has no close box; a close asked for by the window manager is refused, so
-    // document mode never ends with no window on the screen (the program's quit still closes it).
+    // document mode never ends with no window on the screen.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -55,4 +55,6 @@ private:
     void sContinue();
     void sCancel();
     void sCloseWindow();
+
+    bool quitting_ = false;
 };

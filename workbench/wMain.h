@@ -37,7 +37,6 @@ public:
     // The window's Open: the controls' own Open handling, then the set-up; shows the window.
     // Runs once; later calls do nothing.
     void open();
-    bool isOpened() const { return opened_; }
 
     // The window's size as the program counts it, the area below the menu bar and the
     // toolbar, and its position on the screen.

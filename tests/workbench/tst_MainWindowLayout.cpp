@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -132,6 +135,31 @@ private slots:
         window->setWidth(840);
         window->setHeight(500);
         QCOMPARE(inContent(control), designed);
+    }
+
+    // Files dragged onto the drop list are accepted and handed over; other drags are not.
+    void dropsReachTheDropList_data() {
+        QTest::addColumn<bool>("files");
+        QTest::newRow("a file") << true;
+        QTest::newRow("plain text") << false;
+    }
+    void dropsReachTheDropList() {
+        QFETCH(bool, files);
+        QMimeData data;
+        if (files)
+            data.setUrls(
+                {QUrl::fromLocalFile(qEnvironmentVariable("ZANDREL_FIXTURES") + "/meeting.txt")});
+        else
+            data.setText(QStringLiteral("meeting.txt"));
+        QWidget* target = window->lstDrop->viewport();
+        const QPoint at(10, 10);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QCOMPARE(enter.isAccepted(), files);
+        const int rows = window->lstDrop->count();
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(window->lstDrop->count(), rows + (files ? 1 : 0));
     }
 
     // Tab passes by the slider, the check box, the feedback list and the display-only counter.

@@ -31,6 +31,8 @@ private slots:
         });
         App().Event_Open();
         window = wMain::instance();
+        // The first run has speech on: the welcome of this opening is spoken once.
+        QTRY_COMPARE(fakes.speech->spoken, QStringList{"Welcome to Zandrel"});
     }
 
     // Nothing stored: the designed size at left 45, top 100, opaque; the stored transparency
@@ -101,7 +103,6 @@ private slots:
         QFETCH(int, checks);
         QFETCH(bool, welcomed);
         mGeneralSettings::sSavePrefs(updateAtStartup, useSpeech);
-        QTest::qWait(50);  // lets the welcome of the first opening be spoken
         fakes.speech->spoken.clear();
         updateChecks = 0;
         window->sSetupWindow();

@@ -32,6 +32,7 @@ private slots:
         App().Event_Open();
         mGeneralSettings::sSavePrefs(QStringLiteral("FALSE"), QStringLiteral("TRUE"));
         window = wMain::instance();
+        QTRY_VERIFY(fakes.speech->spoken.contains(QStringLiteral("Welcome to Zandrel")));
     }
 
     void init() {
