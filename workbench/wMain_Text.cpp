@@ -2,6 +2,7 @@
 #include <QTreeWidget>
 
 #include "core/CodebaseStd.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
 
@@ -20,6 +21,7 @@ bool wMain::fSecretAccepted() {
 }
 
 void wMain::sEncrypt() {
+    if (FileOperationGuard::running()) return;
     if (!fSecretAccepted()) return;
     // A pane showing its caption holds no text.
     if (!edtClearText->hasText()) {
@@ -38,6 +40,7 @@ void wMain::sEncrypt() {
 }
 
 void wMain::sDecrypt() {
+    if (FileOperationGuard::running()) return;
     if (!fSecretAccepted()) return;
     if (!edtCipherText->hasText()) {
         mCodebaseStd::sDisplayInformationMessage(
