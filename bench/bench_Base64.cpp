@@ -26,9 +26,14 @@ void Encode(benchmark::State& state) {
 
 // Decoding one line, and text wrapped at 76 characters as mail programs do.
 void Decode(benchmark::State& state) {
-    QByteArray text = core::base64::encode(bytes());
-    if (state.range(0) != 0)
-        for (qsizetype at = 76; at < text.size(); at += 78) text.insert(at, "\r\n");
+    const QByteArray line = core::base64::encode(bytes());
+    QByteArray text;
+    if (state.range(0) == 0) {
+        text = line;
+    } else {
+        text.reserve(line.size() / 76 * 78 + 78);
+        for (qsizetype at = 0; at < line.size(); at += 76) text += line.mid(at, 76) + "\r\n";
+    }
     for (auto _ : state) benchmark::DoNotOptimize(core::base64::decode(text));
     state.SetBytesProcessed(state.iterations() * text.size());
 }

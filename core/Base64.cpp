@@ -12,6 +12,7 @@ namespace {
 // OpenSSL's block coders take an int length; work in pieces well below that.
 constexpr qsizetype kEncodePiece = 3 * (1 << 24);
 constexpr qsizetype kDecodePiece = 4 * (1 << 24);
+constexpr qsizetype kFeedSlice = 1 << 18;
 
 constexpr signed char kNotInAlphabet = -1;
 constexpr signed char kPad = -2;
@@ -90,16 +91,21 @@ QByteArray decode(QByteArrayView text) {
 }
 
 QByteArray Decoder::feed(QByteArrayView text) {
+    QByteArray out;
+    out.reserve((pending_.size() + text.size()) / 4 * 3 + 3);
+    // Slices small enough to stay in the cache while they are filtered and decoded.
+    QByteArray clean(4 + std::min(text.size(), kFeedSlice), Qt::Uninitialized);
+    for (qsizetype at = 0; at < text.size(); at += kFeedSlice)
+        feedSlice(text.sliced(at, std::min(kFeedSlice, text.size() - at)), clean, out);
+    return out;
+}
+
+void Decoder::feedSlice(QByteArrayView text, QByteArray& clean, QByteArray& out) {
     // Keep only the alphabet. Padding closes a short group at once, so texts joined after
     // their padding still decode piece by piece.
-    QByteArray clean(pending_.size() + text.size(), Qt::Uninitialized);
     std::copy(pending_.cbegin(), pending_.cend(), clean.begin());
     const char* const base = clean.constData();
     char* write = clean.data() + pending_.size();
-    pending_.clear();
-
-    QByteArray out;
-    out.reserve(clean.size() / 4 * 3 + 3);
     qsizetype groupStart = 0;
     for (const char c : text) {
         const signed char value = kValues[static_cast<unsigned char>(c)];
@@ -114,7 +120,6 @@ QByteArray Decoder::feed(QByteArrayView text) {
     const qsizetype whole = cleanLength / 4 * 4;
     decodeGroups(base + groupStart, whole, out);
     pending_ = QByteArray(base + groupStart + whole, cleanLength - whole);
-    return out;
 }
 
 QByteArray Decoder::finish() {

@@ -17,6 +17,7 @@ public:
     QByteArray finish();
 
 private:
+    void feedSlice(QByteArrayView text, QByteArray& clean, QByteArray& out);
     QByteArray pending_;
 };
 

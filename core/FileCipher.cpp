@@ -295,7 +295,9 @@ void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QBy
 }
 
 void openForReading(QFile& file) {
-    if (QFileInfo(file.fileName()).isDir())
+    // Regular files only: a folder cannot be read, and a pipe or a device would block the
+    // open or never end.
+    if (!QFileInfo(file.fileName()).isFile())
         throw platform::IOError(QStringLiteral("Not a file: ") + file.fileName());
     if (!file.open(QIODevice::ReadOnly))
         throw platform::IOError(QStringLiteral("Cannot open: ") + file.errorString());

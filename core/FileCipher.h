@@ -70,7 +70,7 @@ void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QBy
                    const Idle& idle = {});
 
 // Opens a file read-only; throws platform::IOError when it cannot be read as a file (a
-// folder, a missing or unreadable file).
+// folder, a pipe or device, a missing or unreadable file).
 void openForReading(QFile& file);
 
 // Creates the output beside its final place, hands it to `write` and puts it in place only

@@ -3,9 +3,36 @@
 #include <QStringList>
 
 namespace {
-FileType pText;
-FileType pAny;
-FileType pzn4Enc;
+
+FileType makeText() {
+    return {QStringLiteral("text/plain"),
+            QStringLiteral(".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;"
+                           ".mak;.text;.txt"),
+            QStringLiteral("TEXT"), QStringLiteral("????")};
+}
+FileType makeAny() {
+    return {QStringLiteral("special/any"), QString(), QStringLiteral("????"),
+            QStringLiteral("????")};
+}
+FileType makeZn4Enc() {
+    return {QStringLiteral("zn4Enc"), QStringLiteral(".zn4Enc"), QStringLiteral("zn4Enc"),
+            QStringLiteral("_a02")};
+}
+
+// Usable from the first call, also before start-up has run.
+FileType& pText() {
+    static FileType type = makeText();
+    return type;
+}
+FileType& pAny() {
+    static FileType type = makeAny();
+    return type;
+}
+FileType& pzn4Enc() {
+    static FileType type = makeZn4Enc();
+    return type;
+}
+
 }  // namespace
 
 bool FileType::matches(const QString& fileName) const {
@@ -19,24 +46,19 @@ bool FileType::matches(const QString& fileName) const {
 namespace FileTypes {
 
 void _Initialize() {
-    pText = {QStringLiteral("text/plain"),
-             QStringLiteral(".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;"
-                            ".mak;.text;.txt"),
-             QStringLiteral("TEXT"), QStringLiteral("????")};
-    pAny = {QStringLiteral("special/any"), QString(), QStringLiteral("????"),
-            QStringLiteral("????")};
-    pzn4Enc = {QStringLiteral("zn4Enc"), QStringLiteral(".zn4Enc"), QStringLiteral("zn4Enc"),
-               QStringLiteral("_a02")};
+    pText() = makeText();
+    pAny() = makeAny();
+    pzn4Enc() = makeZn4Enc();
 }
 
 const FileType& Text() {
-    return pText;
+    return pText();
 }
 const FileType& Any() {
-    return pAny;
+    return pAny();
 }
 const FileType& zn4Enc() {
-    return pzn4Enc;
+    return pzn4Enc();
 }
 
 }  // namespace FileTypes

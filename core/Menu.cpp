@@ -26,8 +26,16 @@ constexpr QAction::MenuRole kPlain = QAction::NoRole;
 // The standard edit commands, carried out on the widget that has the keyboard focus.
 enum class EditCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
 
+void deleteSelection(QLineEdit* editor) {
+    editor->del();
+}
 template <typename TextEditor>
-void applyToTextEditor(TextEditor* editor, EditCommand command) {
+void deleteSelection(TextEditor* editor) {
+    editor->textCursor().removeSelectedText();
+}
+
+template <typename Editor>
+void apply(Editor* editor, EditCommand command) {
     switch (command) {
         case EditCommand::Undo:
             editor->undo();
@@ -42,7 +50,7 @@ void applyToTextEditor(TextEditor* editor, EditCommand command) {
             editor->paste();
             break;
         case EditCommand::Delete:
-            editor->textCursor().removeSelectedText();
+            deleteSelection(editor);
             break;
         case EditCommand::SelectAll:
             editor->selectAll();
@@ -52,32 +60,12 @@ void applyToTextEditor(TextEditor* editor, EditCommand command) {
 
 void applyToFocus(EditCommand command) {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        switch (command) {
-            case EditCommand::Undo:
-                line->undo();
-                break;
-            case EditCommand::Cut:
-                line->cut();
-                break;
-            case EditCommand::Copy:
-                line->copy();
-                break;
-            case EditCommand::Paste:
-                line->paste();
-                break;
-            case EditCommand::Delete:
-                line->del();
-                break;
-            case EditCommand::SelectAll:
-                line->selectAll();
-                break;
-        }
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        applyToTextEditor(text, command);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        applyToTextEditor(plain, command);
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        apply(line, command);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        apply(text, command);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        apply(plain, command);
 }
 
 }  // namespace
@@ -120,13 +108,15 @@ QMenu* buildMenu(QObject* owner, const char* titleName, const char* titleText,
     items.insert(title->objectName(), title);
     names << title->objectName();
     for (const Row& row : rows) {
-        auto* action = new QAction(QString::fromUtf8(row.text), owner);
+        auto* action = new QAction(owner);
         action->setObjectName(QLatin1String(row.name));
         action->setMenuRole(row.role);
-        if (qstrcmp(row.text, "-") == 0)
-            action->setSeparator(true);
-        else
+        if (qstrcmp(row.text, "-") == 0) {
+            action->setSeparator(true);  // without text, which some styles would show
+        } else {
+            action->setText(QString::fromUtf8(row.text));
             action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
+        }
         menu->addAction(action);
         items.insert(action->objectName(), action);
         names << action->objectName();

@@ -14,10 +14,11 @@ QString& folderOverride() {
     return folder;
 }
 
-// Loaded pictures live as long as the program; every caller shares the same object.
+// Loaded pictures live as long as the program and every caller shares the same object. They
+// are never destroyed: a pixmap must not outlive the application object.
 QHash<QString, QPixmap*>& cache() {
-    static QHash<QString, QPixmap*> pictures;
-    return pictures;
+    static auto* pictures = new QHash<QString, QPixmap*>;
+    return *pictures;
 }
 
 QImage readImage(const QString& name) {

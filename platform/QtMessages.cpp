@@ -8,6 +8,12 @@
 
 namespace platform {
 
+QString QtMessages::richText(const QString& plain) {
+    // Rich text would fold runs of blanks and line ends into one blank.
+    return QStringLiteral("<span style=\"white-space:pre-wrap\">%1</span>")
+        .arg(plain.toHtmlEscaped());
+}
+
 int QtMessages::show(const MessageRequest& request) {
     QMessageBox box(request.parent);
     switch (request.icon) {
@@ -15,10 +21,9 @@ int QtMessages::show(const MessageRequest& request) {
         case MessageIcon::Caution: box.setIcon(QMessageBox::Warning); break;
         case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
-    box.setText(QStringLiteral("<b>%1</b>").arg(request.message.toHtmlEscaped()));
+    box.setText(QStringLiteral("<b>%1</b>").arg(richText(request.message)));
     box.setTextFormat(Qt::RichText);
-    box.setInformativeText(request.explanation.toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                       QStringLiteral("<br>")));
+    box.setInformativeText(richText(request.explanation));
     box.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
     QList<QPushButton*> buttons;
     if (request.buttons.isEmpty()) {

@@ -163,6 +163,9 @@ void wMain::CreateControls() {
     place(edtCipherText, {33, 42, 261, 402}, L | T | B);
     groupTabs[grpCipher] << TabPlace{edtCipherText, 2};
     edtCipherText->MouseDown = [this](int x, int y) { return edtCipherText_MouseDown(x, y); };
+    // The contextual click pops up the Edit menu (MouseDown); the field's own menu would
+    // stand over it.
+    edtCipherText->setContextMenuPolicy(Qt::NoContextMenu);
 
     grpClear = new QGroupBox(QStringLiteral("Clear Text"), content);
     grpClear->setObjectName(QStringLiteral("grpClear"));
@@ -186,6 +189,7 @@ void wMain::CreateControls() {
     connect(edtClearText, &GhostField::LostFocus, this, [this] { edtClearText_LostFocus(); });
     connect(edtClearText, &GhostField::TextChange, this, [this] { edtClearText_TextChange(); });
     edtClearText->MouseDown = [this](int x, int y) { return edtClearText_MouseDown(x, y); };
+    edtClearText->setContextMenuPolicy(Qt::NoContextMenu);
 
     edtSecret = new QLineEdit(content);
     edtSecret->setObjectName(QStringLiteral("edtSecret"));

@@ -10,6 +10,7 @@
 #include "windows/wAbout.h"
 #include "windows/wGeneralSettings.h"
 #include "windows/wHelp.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/wMain.h"
 
 void wMain::tbMain1_Action(const QString& itemName) {
@@ -136,6 +137,8 @@ bool wMain::_EncryptionEncrypttheClearText_Action() {
 }
 
 bool wMain::_EncryptionEncryptaBinaryFile_Action() {
+    // Ignored while a file operation runs: a running batch keeps its count.
+    if (FileOperationGuard::running()) return true;
     pBatchCount = 0;
     sEncryptBinaryFile(QString(), QString(), 0);
     return true;

@@ -33,7 +33,8 @@ void wMain::sEncrypt() {
     sUpdateFeedbackList(QStringLiteral("Starting ..."));
     const QByteArray cipher =
         mCodebaseStd::fEncryptZoneText(edtClearText->realText().toUtf8(), edtSecret->text());
-    edtCipherText->setText(QString::fromLatin1(cipher));
+    // One line of Base64; after a cipher failure, the clear text itself (UTF-8).
+    edtCipherText->setText(QString::fromUtf8(cipher));
     sUpdateFeedbackList(QStringLiteral("Finished ..."));
     mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
     update();

@@ -44,19 +44,24 @@ private slots:
         QCOMPARE(core::base64::decode(text), bytes);
     }
 
-    // Streaming in odd pieces equals the one-shot decode, junk and padding included.
+    // Streaming in odd pieces equals the one-shot decode, junk and padding included, also
+    // for texts longer than the decoder's internal slices.
     void streamingEqualsOneShot_data() {
         QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("size");
         for (int piece : {1, 2, 3, 5, 7, 64, 1001})
-            QTest::newRow(qPrintable(QString::number(piece))) << piece;
+            QTest::addRow("%d of 5000", piece) << piece << 5000;
+        QTest::addRow("100003 of 700000") << 100003 << 700000;
     }
     void streamingEqualsOneShot() {
         QFETCH(int, piece);
-        QByteArray bytes(5000, Qt::Uninitialized);
+        QFETCH(int, size);
+        QByteArray bytes(size, Qt::Uninitialized);
         QRandomGenerator random(7);
         for (char& c : bytes) c = static_cast<char>(random.bounded(256));
-        QByteArray text = bytes.toBase64();
-        for (qsizetype at = 60; at < text.size(); at += 62) text.insert(at, "\r\n");
+        const QByteArray line = bytes.toBase64();
+        QByteArray text;
+        for (qsizetype at = 0; at < line.size(); at += 60) text += line.mid(at, 60) + "\r\n";
         text += "aGk=";  // a second, padded text right after the first
         const QByteArray whole = core::base64::decode(text);
         QCOMPARE(whole, bytes + "hi");

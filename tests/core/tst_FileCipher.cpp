@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -221,10 +222,28 @@ private slots:
         QCOMPARE(firstFreeName(folder.path(), ".zn4Enc"), QStringLiteral(".zn4Enc (2)"));
     }
 
-    void folderAsInputIsRefused() {
+    // Only regular files are read: opening a pipe would wait for a writer, and a device such
+    // as /dev/zero never ends.
+    void notAFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("endless device") << "device";
+    }
+    void notAFileIsRefused() {
+        QFETCH(QString, kind);
+        QString input = dir_.path();
+        if (kind == "pipe") {
+            input = path("pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+        }
+        if (kind == "device") input = QStringLiteral("/dev/zero");
         QVERIFY_THROWS_EXCEPTION(platform::IOError,
-                                 encryptFile(dir_.path(), path("dir.zn4Enc"), "abcd", "x"));
-        QVERIFY(!QFile::exists(path("dir.zn4Enc")));
+                                 encryptFile(input, path("in.zn4Enc"), "abcd", "x"));
+        QVERIFY_THROWS_EXCEPTION(platform::IOError, decryptFile(input, path("out.bin"), "abcd"));
+        QVERIFY(!QFile::exists(path("in.zn4Enc")));
+        QVERIFY(!QFile::exists(path("out.bin")));
+        QFile::remove(path("pipe"));
     }
 
     // A failure part-way leaves the file that was there as it was, and no half file.

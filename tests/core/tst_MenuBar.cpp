@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "core/Menu.h"
@@ -121,6 +122,7 @@ private slots:
             QAction* action = mMenu::instance().item(name);
             QVERIFY2(action->isSeparator(), name);
             QVERIFY(action->shortcut().isEmpty());
+            QVERIFY(action->text().isEmpty());  // a "-" would show in some styles
         }
     }
 
@@ -162,6 +164,22 @@ private slots:
         QCOMPARE(field->text(), QString("hello worldhello world"));
         trigger("FileQuit");
         QCOMPARE(fakes.desktop->quits, 1);
+    }
+
+    void editItemsActOnTextPanes() {
+        QMainWindow window;
+        mMenu::instance().installOn(&window);
+        auto* pane = new QPlainTextEdit("first line\nsecond line");
+        window.setCentralWidget(pane);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        pane->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), pane, 2000);
+        mMenu::instance().item("EditSelectAll")->trigger();
+        mMenu::instance().item("EditClear")->trigger();
+        QCOMPARE(pane->toPlainText(), QString());
+        mMenu::instance().item("EditUndo")->trigger();
+        QCOMPARE(pane->toPlainText(), QString("first line\nsecond line"));
     }
 };
 

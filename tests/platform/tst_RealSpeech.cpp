@@ -8,9 +8,22 @@
 #include <QTest>
 #include <QTextToSpeech>
 #include <csignal>
+#include <functional>
 
 #include "platform/QtSpeech.h"
 #include "tests/testsupport/TestRegistry.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// The speech library lists its voices with strstr over one long reply, which the sanitizer's
+// checked strstr turns from seconds into minutes, and keeps a reply it never frees. Neither is
+// ours.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strstr=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libspeechd.so\n";
+}
+#endif
 
 // Speaks for real: the speech-dispatcher engine into a PulseAudio null sink that the test
 // starts itself, in a scratch home. Skipped where the sound server or the engine is missing.
@@ -55,15 +68,20 @@ private slots:
         speech.speak("A second text waits for the first.");
         QVERIFY2(timer.elapsed() < 500, "a speak request blocked its caller");
         // Loading the engine takes seconds; it happens on the speech thread.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            platform::QtSpeech::utterancesStarted() >= 1 ||
-                platform::QtSpeech::engineState() == platform::QtSpeech::EngineState::Error,
-            30000);
-        QVERIFY2(platform::QtSpeech::engineState() != platform::QtSpeech::EngineState::Error,
+        using State = platform::QtSpeech::EngineState;
+        const auto started = [](int texts) {
+            return platform::QtSpeech::utterancesStarted() >= texts;
+        };
+        QVERIFY2(waitFor([&] {
+                     return started(1) || platform::QtSpeech::engineState() == State::Error;
+                 }),
+                 qPrintable(describe("no text began")));
+        QVERIFY2(platform::QtSpeech::engineState() != State::Error,
                  "the speech engine reported an error");
-        QTRY_COMPARE_WITH_TIMEOUT(platform::QtSpeech::utterancesStarted(), 2, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(platform::QtSpeech::engineState(),
-                                  platform::QtSpeech::EngineState::Ready, 30000);
+        QVERIFY2(waitFor([&] { return started(2); }),
+                 qPrintable(describe("the second text did not begin")));
+        QVERIFY2(waitFor([] { return platform::QtSpeech::engineState() == State::Ready; }),
+                 qPrintable(describe("the engine did not finish")));
     }
 
     void cleanupTestCase() {
@@ -71,7 +89,7 @@ private slots:
         QFile pidFile(scratch_.filePath("run/speech-dispatcher/pid/speech-dispatcher.pid"));
         if (pidFile.open(QIODevice::ReadOnly)) {
             const int pid = pidFile.readAll().trimmed().toInt();
-            if (pid > 0) ::kill(pid, SIGTERM);
+            if (pid > 0) stop(pid);
         }
         if (pulse_.state() != QProcess::NotRunning) {
             pulse_.terminate();
@@ -81,6 +99,35 @@ private slots:
     }
 
 private:
+    static bool waitFor(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 30000) QTest::qWait(50);
+        return done();
+    }
+    static QString describe(const char* what) {
+        return QString("%1 within 30 s (engine state %2, %3 texts begun)")
+            .arg(QLatin1String(what))
+            .arg(int(platform::QtSpeech::engineState()))
+            .arg(platform::QtSpeech::utterancesStarted());
+    }
+
+    // Asks the process to end and insists after a few seconds.
+    static void stop(int pid) {
+        ::kill(pid, SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (running(pid) && waited.elapsed() < 3000) QTest::qWait(50);
+        if (running(pid)) ::kill(pid, SIGKILL);
+    }
+    static bool running(int pid) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype end = text.lastIndexOf(')');
+        return end > 0 && text.size() > end + 2 && text.at(end + 2) != 'Z';
+    }
+
     QTemporaryDir scratch_;
     QProcess pulse_;
 };

@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 
 #include "core/Menu.h"
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/tbMain.h"
 #include "workbench/wMain.h"
@@ -61,21 +63,29 @@ private slots:
         QCOMPARE(fakes.desktop->clipboard, QStringLiteral("bUquwdpL+KPBiFw="));
     }
 
-    // A single-file encryption starts a new count, whatever an earlier batch left.
+    // A single-file encryption starts a new count, whatever an earlier batch left; while a
+    // file operation (a batch) runs, the command is ignored and the batch keeps its count.
     void singleFileEncryptionResetsTheBatchCount_data() {
         QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("toolbar") << false;
-        QTest::newRow("menu") << true;
+        QTest::addColumn<bool>("operationRunning");
+        QTest::newRow("toolbar") << false << false;
+        QTest::newRow("menu") << true << false;
+        QTest::newRow("toolbar, during a batch") << false << true;
+        QTest::newRow("menu, during a batch") << true << true;
     }
     void singleFileEncryptionResetsTheBatchCount() {
         QFETCH(bool, fromMenu);
+        QFETCH(bool, operationRunning);
+        std::optional<FileOperationGuard> running;
+        if (operationRunning) running.emplace();
         window->pBatchCount = 7;
         if (fromMenu)
             mMenu::instance().item(QStringLiteral("EncryptionEncryptaBinaryFile"))->trigger();
         else
             window->tbMain1->tooEncryptB->trigger();
-        QCOMPARE(window->pBatchCount, 0);
-        QCOMPARE(fakes.messages->explanations(), QStringList{kShortSecret});
+        QCOMPARE(window->pBatchCount, operationRunning ? 7 : 0);
+        QCOMPARE(fakes.messages->explanations(),
+                 operationRunning ? QStringList{} : QStringList{kShortSecret});
     }
 
     void menuItemsReachTheWindow() {

@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
@@ -134,6 +137,21 @@ private slots:
         GhostField* pane = cipherPane ? window->edtCipherText : window->edtClearText;
         QTest::mousePress(pane->viewport(), button, {}, QPoint(10, 10));
         QCOMPARE(window->EditMenu()->isVisible(), menu);
+        // The platform follows a right press with a context-menu request: the pane must not
+        // answer it with a menu of its own over the Edit menu.
+        QWidget* ownMenu = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup && popup != window->EditMenu()) {
+                ownMenu = popup;
+                popup->close();
+            }
+        });
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                  pane->viewport()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(pane->viewport(), &request);
+        QCoreApplication::processEvents();
+        QVERIFY(!ownMenu);
         window->EditMenu()->close();
         QTest::mouseRelease(pane->viewport(), button, {}, QPoint(10, 10));
     }
