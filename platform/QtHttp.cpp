@@ -1,5 +1,6 @@
 #include "platform/QtHttp.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -40,6 +41,9 @@ public:
             failLater(QtHttp::FileError, file_.errorString());
             return;
         }
+        // Nothing is destroyed once the program quits: stop then, so that no temporary file
+        // stays behind where the file system has no unnamed ones.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &QtDownload::stop);
         reply_ = startGet(manager_, url);
         connect(reply_, &QNetworkReply::readyRead, this, &QtDownload::writeAvailable);
         connect(reply_, &QNetworkReply::downloadProgress, this, &Download::receiveProgress);

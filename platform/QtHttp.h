@@ -11,7 +11,7 @@ class QtHttp : public Http {
 public:
     QByteArray get(const QUrl& url, int timeoutSeconds) override;
     // The download writes to a temporary file beside filePath and renames it into place when
-    // the reply is complete, so a failure or a cancel never leaves half a file behind.
+    // the reply is complete, so a failure, a cancel or quitting never leaves half a file behind.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
     // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;

@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -17,9 +17,15 @@ QString QtMessages::richText(const QString& plain) {
 int QtMessages::show(const MessageRequest& request) {
     QMessageBox box(request.parent);
     switch (request.icon) {
-        case MessageIcon::Note: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Caution: box.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::Note:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Caution:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
     }
     box.setText(QStringLiteral("<b>%1</b>").arg(richText(request.message)));
     box.setTextFormat(Qt::RichText);
@@ -30,7 +36,7 @@ int QtMessages::show(const MessageRequest& request) {
         buttons << box.addButton(QMessageBox::Ok);
     } else {
         for (qsizetype i = 0; i < request.buttons.size(); ++i) {
-            const auto role = i == 0 ? QMessageBox::AcceptRole
+            const auto role = i == 0   ? QMessageBox::AcceptRole
                               : i == 1 ? QMessageBox::RejectRole
                                        : QMessageBox::DestructiveRole;
             buttons << box.addButton(request.buttons.at(i), role);

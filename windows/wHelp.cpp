@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLayout>
@@ -113,6 +114,10 @@ wHelp::wHelp() : QMainWindow(nullptr) {
     setObjectName(QStringLiteral("wHelp"));
     Layout();
     CreateControls();
+    // Quitting the program closes the help window too, so that its placement is kept.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible()) close();
+    });
 }
 
 wHelp::~wHelp() = default;
@@ -141,7 +146,6 @@ void wHelp::CreateControls() {
     slideTransparency->setPageStep(20);
     slideTransparency->setTracking(true);
     slideTransparency->setFocusPolicy(Qt::NoFocus);
-    slideTransparency->setToolTip(QStringLiteral("Transparency"));
     connect(slideTransparency, &QSlider::valueChanged, this,
             [this] { slideTransparency_ValueChanged(); });
 

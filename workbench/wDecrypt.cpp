@@ -52,10 +52,7 @@ wDecrypt::wDecrypt()
     setWindowTitle(QStringLiteral("Zandrel: Decrypt"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(444, 184);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    // No background colour of its own: the platform's window background shows.
     CreateControls();
     Event_Open();
 }

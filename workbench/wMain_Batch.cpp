@@ -35,7 +35,10 @@ void wMain::lstDrop_DropObject(QDropEvent* event) {
         for (const QUrl& url : urls) {
             if (!url.isLocalFile()) continue;
             const QString path = QDir::cleanPath(url.toLocalFile());
-            auto* item = new QListWidgetItem(QFileInfo(path).fileName());
+            // The root folder has no name; an empty row text would take the batch out of
+            // batch mode.
+            const QString name = QFileInfo(path).fileName();
+            auto* item = new QListWidgetItem(name.isEmpty() ? path : name);
             item->setData(kFileRole, path);
             item->setToolTip(path);
             lstDrop->addItem(item);

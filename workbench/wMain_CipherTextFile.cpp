@@ -65,8 +65,9 @@ void wMain::sOpenFile() {
     const QString path = platform::services().fileDialogs->openFile(request);
     if (path.isEmpty()) return;
 
+    // Regular files only: opening a pipe would wait for a writer for ever.
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("O1: An Error Occurred Opening Text Input Stream ..."));
         return;

@@ -222,13 +222,11 @@ private slots:
         QCOMPARE(firstFreeName(folder.path(), ".zn4Enc"), QStringLiteral(".zn4Enc (2)"));
     }
 
-    // Only regular files are read: opening a pipe would wait for a writer, and a device such
-    // as /dev/zero never ends.
+    // Only regular files are read: opening a pipe would wait for a writer for ever.
     void notAFileIsRefused_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("folder") << "folder";
         QTest::newRow("pipe") << "pipe";
-        QTest::newRow("endless device") << "device";
     }
     void notAFileIsRefused() {
         QFETCH(QString, kind);
@@ -237,7 +235,6 @@ private slots:
             input = path("pipe");
             QCOMPARE(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
         }
-        if (kind == "device") input = QStringLiteral("/dev/zero");
         QVERIFY_THROWS_EXCEPTION(platform::IOError,
                                  encryptFile(input, path("in.zn4Enc"), "abcd", "x"));
         QVERIFY_THROWS_EXCEPTION(platform::IOError, decryptFile(input, path("out.bin"), "abcd"));

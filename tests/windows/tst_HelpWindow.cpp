@@ -184,6 +184,23 @@ private slots:
         QCOMPARE(help->edtHelpText->toPlainText(), kPlaceholder);
     }
 
+    // Quitting the program with the help window open closes it, which keeps its placement.
+    void quittingSavesPlacement() {
+        wHelp* help = wHelp::instance();
+        help->Show();
+        help->setWidth(650);
+        help->move(90, 110);
+        help->slideTransparency->setValue(40);
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wHelp::exists());
+        mScreenSettings::sReset();
+        mScreenSettings::sLoadPrefs();
+        QCOMPARE((QList<int>{mScreenSettings::GEThWinWidth(), mScreenSettings::GEThWinLeft(),
+                             mScreenSettings::GEThWinTop(), mScreenSettings::GEThWinTransp()}),
+                 (QList<int>{650, 90, 110, 40}));
+    }
+
     void speakAndPrint_data() {
         QTest::addColumn<QString>("platformCode");
         QTest::newRow("Mac") << "M";

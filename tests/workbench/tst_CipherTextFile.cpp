@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +82,9 @@ private slots:
             << "missing" << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."} << 1;
         QTest::newRow("folder")
             << "folder" << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."} << 1;
+        QTest::newRow("pipe") << "pipe"
+                              << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."}
+                              << 1;
     }
     void failures() {
         QFETCH(QString, kind);
@@ -93,9 +97,15 @@ private slots:
             f.window->sSaveFile();
         }
         if (kind == "cancel open") f.window->sOpenFile();
-        if (kind == "missing" || kind == "folder") {
-            f.fakes->fileDialogs->openAnswers
-                << (kind == "folder" ? dir.path() : dir.filePath("absent"));
+        if (kind == "missing" || kind == "folder" || kind == "pipe") {
+            QString chosen = dir.filePath("absent");
+            if (kind == "folder") chosen = dir.path();
+            if (kind == "pipe") {
+                chosen = dir.filePath("pipe");
+                QFile::remove(chosen);
+                QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+            }
+            f.fakes->fileDialogs->openAnswers << chosen;
             f.window->sOpenFile();
         }
         QCOMPARE(f.fakes->messages->explanations(), messages);

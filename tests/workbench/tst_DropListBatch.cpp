@@ -130,6 +130,23 @@ private slots:
         QCOMPARE(decrypted("c.zn4Enc"), QByteArray("third"));
     }
 
+    // A folder is a row like any file; the batch warns for it and opens no dialog.
+    void foldersStayInBatchMode_data() {
+        QTest::addColumn<bool>("root");
+        QTest::newRow("folder") << false;
+        QTest::newRow("root folder, which has no name") << true;
+    }
+    void foldersStayInBatchMode() {
+        QFETCH(bool, root);
+        const QString folder = root ? QStringLiteral("/") : dir.path();
+        drop(QStringList{folder});
+        QCOMPARE(rows(), QStringList{root ? folder : QFileInfo(folder).fileName()});
+        f.window->sEncryptBatch();
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{k1001});
+        QVERIFY(f.fakes->fileDialogs->opened.isEmpty());
+        QCOMPARE(f.window->pBatchCount, 1);
+    }
+
     void batchWhoseLastFileFailsIsNotAnnounced() {
         mGeneralSettings::sSavePrefs(QStringLiteral("FALSE"), QStringLiteral("TRUE"));
         const QString gone = file("gone.txt", "G");

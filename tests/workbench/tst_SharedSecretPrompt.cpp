@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +33,9 @@ private slots:
         QCOMPARE(prompt->minimumSize(), prompt->maximumSize());
         QVERIFY(!(prompt->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(prompt->pWindowName, QStringLiteral("wIDecrypt"));
+        // No background colour of its own.
+        QCOMPARE(prompt->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Window));
         QCOMPARE(prompt->edtSecret->geometry(), QRect(291, 63, 133, 22));
         QCOMPARE(prompt->stt1->geometry(), QRect(208, 64, 77, 20));
         QCOMPARE(prompt->stt1->text(), QStringLiteral("Shared Secret"));
