@@ -26,8 +26,9 @@ constexpr QAction::MenuRole kPlain = QAction::NoRole;
 // The standard edit commands, carried out on the widget that has the keyboard focus.
 enum class EditCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
 
+// Delete removes the selection only, never the character after the cursor.
 void deleteSelection(QLineEdit* editor) {
-    editor->del();
+    if (editor->hasSelectedText()) editor->del();
 }
 template <typename TextEditor>
 void deleteSelection(TextEditor* editor) {
@@ -36,6 +37,10 @@ void deleteSelection(TextEditor* editor) {
 
 template <typename Editor>
 void apply(Editor* editor, EditCommand command) {
+    // The editors' own slots and cursors do not honour read-only: a read-only text (the help
+    // text) allows copying and selecting only.
+    const bool changesText = command != EditCommand::Copy && command != EditCommand::SelectAll;
+    if (changesText && editor->isReadOnly()) return;
     switch (command) {
         case EditCommand::Undo:
             editor->undo();

@@ -21,7 +21,7 @@ void sSpeakText_IfSet(const QString& text) {
 
 }  // namespace mCodebaseStd
 
-void tSpeechThread::run() {
+void tSpeechThread::Event_Run() {
     const QString text = mCodeBaseGlv::GETpSpeechText();
     if (platform::Speech* speech = platform::services().speech.get()) speech->speak(text);
 }

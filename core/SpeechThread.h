@@ -9,7 +9,8 @@ public:
     using QThread::QThread;
 
 protected:
-    void run() override;
+    void run() override { Event_Run(); }
+    void Event_Run();
     int GETpVersion() const { return pVersion; }
 
 private:

@@ -1,5 +1,6 @@
 #include "workbench/GhostField.h"
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -99,4 +100,14 @@ void GhostField::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPlainTextEdit::mousePressEvent(event);
+}
+
+// Text dropped onto the field replaces a shown caption rather than joining it, and, dropped
+// without the focus, counts as the field's own text, like text put in by code.
+void GhostField::dropEvent(QDropEvent* event) {
+    if (captionShown_ && canInsertFromMimeData(event->mimeData())) setPlainText(QString());
+    QPlainTextEdit::dropEvent(event);
+    if (hasFocus()) return;
+    Value = realText();
+    if (Value.isEmpty() && !captionShown_) showCaptionOrText();
 }

@@ -1,10 +1,13 @@
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
+#include <functional>
 
 #include "core/Menu.h"
 #include "tests/testsupport/FakeServices.h"
@@ -180,6 +183,64 @@ private slots:
         QCOMPARE(pane->toPlainText(), QString());
         mMenu::instance().item("EditUndo")->trigger();
         QCOMPARE(pane->toPlainText(), QString("first line\nsecond line"));
+    }
+
+    // Read-only text (the help text) can be selected and copied but never changed, and Delete
+    // removes nothing but the selection.
+    void editItemsRespectTheField_data() {
+        QTest::addColumn<bool>("pane");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+        const QString original = "help text";
+        for (bool pane : {false, true}) {
+            const char* kind = pane ? "read-only pane" : "read-only field";
+            QTest::addRow("%s, delete", kind)
+                << pane << true << QStringList{"EditSelectAll", "EditClear"} << "before"
+                << original;
+            QTest::addRow("%s, cut", kind)
+                << pane << true << QStringList{"EditSelectAll", "EditCut"} << "before" << original;
+            QTest::addRow("%s, paste", kind)
+                << pane << true << QStringList{"EditSelectAll", "EditPaste"} << "before"
+                << original;
+            QTest::addRow("%s, copy", kind)
+                << pane << true << QStringList{"EditSelectAll", "EditCopy"} << original << original;
+        }
+        QTest::newRow("field, delete without a selection")
+            << false << false << QStringList{"EditClear"} << "before" << original;
+    }
+    void editItemsRespectTheField() {
+        QFETCH(bool, pane);
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, items);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        QMainWindow window;
+        mMenu::instance().installOn(&window);
+        QWidget* editor = nullptr;
+        std::function<QString()> current;
+        if (pane) {
+            auto* edit = new QTextEdit("help text");
+            edit->setReadOnly(readOnly);
+            current = [edit] { return edit->toPlainText(); };
+            editor = edit;
+        } else {
+            auto* edit = new QLineEdit("help text");
+            edit->setReadOnly(readOnly);
+            edit->setCursorPosition(0);
+            current = [edit] { return edit->text(); };
+            editor = edit;
+        }
+        window.setCentralWidget(editor);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        editor->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), editor, 2000);
+        QApplication::clipboard()->setText("before");
+        for (const QString& name : items) mMenu::instance().item(name)->trigger();
+        QCOMPARE(current(), text);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPdfWriter>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -36,7 +37,9 @@ std::unique_ptr<QPagedPaintDevice> FakePrinting::beginPrint(QWidget*) {
     return std::make_unique<QPdfWriter>(pdfPath);
 }
 
-void FakeSpeech::speak(const QString& text) { spoken << text; }
+void FakeSpeech::speak(const QString& text) {
+    QMetaObject::invokeMethod(&owner_, [this, text] { spoken << text; });
+}
 
 FakeDesktop::FakeDesktop() {
     QDir(root.path()).mkpath(QStringLiteral("Preferences"));
@@ -96,6 +99,17 @@ FakeServices::FakeServices() {
     previous_ = platform::install(std::move(s));
 }
 
-FakeServices::~FakeServices() { platform::install(std::move(previous_)); }
+namespace {
+// Speech fakes outlive their test: a speech thread nobody waits for may still reach one.
+std::vector<std::unique_ptr<platform::Speech>>& retiredSpeech() {
+    static std::vector<std::unique_ptr<platform::Speech>> retired;
+    return retired;
+}
+}  // namespace
+
+FakeServices::~FakeServices() {
+    std::unique_ptr<platform::Services> fakes = platform::install(std::move(previous_));
+    retiredSpeech().push_back(std::move(fakes->speech));
+}
 
 }  // namespace testsupport

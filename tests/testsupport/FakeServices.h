@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,10 +42,15 @@ public:
     int dialogs = 0;
 };
 
+// Speech threads call speak(); the text is recorded on the thread that made the fake, once its
+// events run, so tests read and clear `spoken` without racing those threads.
 class FakeSpeech : public platform::Speech {
 public:
     void speak(const QString& text) override;
     QStringList spoken;
+
+private:
+    QObject owner_;
 };
 
 // Special folders in a temporary directory; records URLs, badges, quits.

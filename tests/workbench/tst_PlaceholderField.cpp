@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +110,34 @@ private slots:
         focus(pane.field, QEvent::FocusIn);
         focus(pane.field, QEvent::FocusOut, Qt::PopupFocusReason);
         QCOMPARE(pane.field.Text(), QString());
+    }
+
+    // Text dragged onto a field that shows its caption replaces the caption, and stays when
+    // the user then enters the field.
+    void textDroppedOntoTheCaptionReplacesIt_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("caption shown") << QString() << QStringLiteral("dropped");
+        QTest::newRow("text shown") << QStringLiteral("abc") << QStringLiteral("droppedabc");
+    }
+    void textDroppedOntoTheCaptionReplacesIt() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Pane pane(before);
+        QMimeData data;
+        data.setText(QStringLiteral("dropped"));
+        QWidget* target = pane.field.viewport();
+        const QPoint at(1, 1);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(pane.field.Text(), after);
+        QCOMPARE(pane.field.realText(), after);
+        focus(pane.field, QEvent::FocusIn);
+        QCOMPARE(pane.field.Text(), after);
     }
 
     void normalColourIsTakenOnlyAtOpen() {
