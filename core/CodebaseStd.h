@@ -1,5 +1,4 @@
 #pragma once
-// HELPERS: read /work/brief-common.md now (rules for all work, deadline 11:05 UTC to report). The lead removes this line.
 
 #include <QByteArray>
 #include <QString>

@@ -28,9 +28,13 @@ void QtDesktop::setClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString QtDesktop::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+QString QtDesktop::clipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
 
-bool QtDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 QString QtDesktop::preferencesFolder() const {
     return folderOf(QStandardPaths::GenericConfigLocation, "Preferences", true);
@@ -57,16 +61,20 @@ void QtDesktop::setDockBadge(DockBadge badge) {
         canvas = QPixmap(64, 64);
         canvas.fill(Qt::transparent);
     }
-    const auto standard = badge == DockBadge::Note ? QStyle::SP_MessageBoxInformation
-                                                   : QStyle::SP_MessageBoxWarning;
+    const auto standard =
+        badge == DockBadge::Note ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
     QPainter painter(&canvas);
     painter.drawPixmap(15, 16, QApplication::style()->standardIcon(standard).pixmap(48, 48));
     painter.end();
     QApplication::setWindowIcon(QIcon(canvas));
 }
 
-void QtDesktop::quit() { QCoreApplication::quit(); }
+void QtDesktop::quit() {
+    QCoreApplication::quit();
+}
 
-void QtDesktop::processEvents() { QCoreApplication::processEvents(); }
+void QtDesktop::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace platform

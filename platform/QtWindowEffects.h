@@ -6,8 +6,7 @@ namespace platform {
 
 class QtWindowEffects : public WindowEffects {
 public:
-    bool playTransition(QWidget* window, const TransitionRequest& request,
-                        double seconds) override;
+    bool playTransition(QWidget* window, const TransitionRequest& request, double seconds) override;
     void setTransparency(QWidget* window, double alpha) override;
 };
 

@@ -9,7 +9,9 @@ std::unique_ptr<Services>& current() {
 }
 }  // namespace
 
-Services& services() { return *current(); }
+Services& services() {
+    return *current();
+}
 
 std::unique_ptr<Services> install(std::unique_ptr<Services> replacement) {
     std::swap(current(), replacement);

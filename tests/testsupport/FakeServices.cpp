@@ -72,7 +72,9 @@ bool FakeWindowEffects::playTransition(QWidget* window, const platform::Transiti
     return !refuse;
 }
 
-void FakeWindowEffects::setTransparency(QWidget*, double alpha) { alphas << alpha; }
+void FakeWindowEffects::setTransparency(QWidget*, double alpha) {
+    alphas << alpha;
+}
 
 FakeServices::FakeServices() {
     auto s = std::make_unique<platform::Services>();
