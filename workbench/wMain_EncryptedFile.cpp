@@ -49,16 +49,23 @@ QString pickOutput(QWidget* parent, const QString& title, const QString& suggest
     return platform::services().fileDialogs->saveFile(request);
 }
 
-// Where a file goes on the Desktop: never over a file that is there, under the first free
-// name. Throws when there is no Desktop folder.
-struct DesktopTarget {
+// Where an output file goes, and the name to report for it. On the Desktop it never goes over
+// a file that is there but under the first free name (throws when there is no Desktop folder);
+// otherwise the save dialog chooses, and nothing comes back when the user cancels.
+struct OutputTarget {
     QString path;
     QString name;
 };
-DesktopTarget onDesktop(const QString& name) {
-    const QString desktop = platform::services().desktop->desktopFolder();
-    const QString free = filecipher::firstFreeName(desktop, name);
-    return {desktop + free, free};
+std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const QString& title,
+                                         const QString& name) {
+    if (onDesktop) {
+        const QString desktop = platform::services().desktop->desktopFolder();
+        const QString free = filecipher::firstFreeName(desktop, name);
+        return OutputTarget{desktop + free, free};
+    }
+    const QString path = pickOutput(parent, title, name);
+    if (path.isEmpty()) return std::nullopt;
+    return OutputTarget{path, name};
 }
 
 // Windows repaint and the wheel turns while a file runs on the pipeline's threads.
@@ -95,31 +102,24 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         filecipher::openForReading(source);
 
         const QString outputName = filecipher::encryptedNameFor(inputName);
-        QString output;
-        QString reportedName = outputName;
-        if (batchMode) {
-            const DesktopTarget target = onDesktop(outputName);
-            output = target.path;
-            reportedName = target.name;
-        } else {
-            output = pickOutput(this, QStringLiteral("Save Encrypted File"), outputName);
-            if (output.isEmpty()) {
-                warn("Problem Opening File for WRITE ...");
-                pw1->hide();
-                return;
-            }
+        const auto target =
+            chooseOutput(this, batchMode, QStringLiteral("Save Encrypted File"), outputName);
+        if (!target) {
+            warn("Problem Opening File for WRITE ...");
+            pw1->hide();
+            return;
         }
 
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
         const QByteArray key = edtSecret->text().toUtf8();
-        filecipher::writeAtomically(output, [&](QIODevice& sink) {
+        filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
             filecipher::encryptStream(source, sink, key, keepWindowsAlive);
             const QByteArray trailer = filecipher::trailerFor(inputName);
             if (sink.write(trailer) != trailer.size())
                 throw std::runtime_error("The name trailer was not written");
         });
         pw1->hide();
-        sUpdateFeedbackList(QStringLiteral("Finished: ") + reportedName);
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + target->name);
         if (!batchMode || pBatchCount == batchTotal)
             mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
     } catch (...) {
@@ -163,35 +163,28 @@ void wMain::sDecryptBinaryFile() {
 
         // The stored name comes from the file: only a plain name in the chosen folder.
         const QString name = filecipher::plainFileName(trailer.name);
-        QString output;
-        QString reportedName = name;
-        if (documentMode) {
-            const DesktopTarget target = onDesktop(name);
-            output = target.path;
-            reportedName = target.name;
-        } else {
-            output = pickOutput(this, QStringLiteral("Save Decrypted File"), name);
-            if (output.isEmpty()) {
-                warn("Problem Opening File for WRITE ...");
-                pw1->hide();
-                return;
-            }
+        const auto target =
+            chooseOutput(this, documentMode, QStringLiteral("Save Decrypted File"), name);
+        if (!target) {
+            warn("Problem Opening File for WRITE ...");
+            pw1->hide();
+            return;
         }
 
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
         if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
         const QByteArray key = edtSecret->text().toUtf8();
-        filecipher::writeAtomically(output, [&](QIODevice& sink) {
+        filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
             filecipher::decryptStream(source, trailer.payload, sink, key, keepWindowsAlive);
         });
         pw1->hide();
-        sUpdateFeedbackList(QStringLiteral("Finished: ") + reportedName);
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + target->name);
         mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
 
         if (documentMode) {
             if (wDecrypt::exists()) wDecrypt::instance()->hide();
             mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Decrypted File:  ") +
-                                                     reportedName + kEndOfLine +
+                                                     target->name + kEndOfLine +
                                                      QStringLiteral("Located on Your Desktop ..."));
             platform::services().desktop->quit();
         }
