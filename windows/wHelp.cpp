@@ -109,7 +109,7 @@ QString wHelp::placeholderText() {
     return QStringLiteral("Please select a Help Topic from the Menu above ...");
 }
 
-wHelp::wHelp() : QMainWindow(nullptr) {
+wHelp::wHelp() : ProgramWindow(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wHelp"));
     Layout();
@@ -210,46 +210,12 @@ void wHelp::placeControls() {
 }
 
 void wHelp::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
+    ProgramWindow::resizeEvent(event);
     placeControls();
 }
 
-int wHelp::chromeHeight() const {
-    // Menu bar and toolbar stand above the content area inside the Qt window.
-    if (QLayout* l = layout()) l->activate();
-    int chrome = 0;
-    if (menuWidget()) chrome += menuWidget()->sizeHint().height();
-    if (tbHelp1 && !tbHelp1->isHidden()) chrome += tbHelp1->sizeHint().height();
-    return chrome;
-}
-
-int wHelp::Height() const {
-    return height() - chromeHeight();
-}
-int wHelp::Width() const {
-    return width();
-}
-int wHelp::Left() const {
-    return x();
-}
-int wHelp::Top() const {
-    return y();
-}
-void wHelp::setHeight(int h) {
-    resize(width(), h + chromeHeight());
-}
-void wHelp::setWidth(int w) {
-    resize(w, height());
-}
-void wHelp::setLeft(int left) {
-    move(left, y());
-}
-void wHelp::setTop(int top) {
-    move(x(), top);
-}
-
-QMenu* wHelp::EditMenu() const {
-    return mMenu::instance().menu(QStringLiteral("EditMenu"));
+QToolBar* wHelp::windowToolbar() const {
+    return tbHelp1;
 }
 
 // ---- open, placement, close ----------------------------------------------------------------
@@ -336,7 +302,7 @@ bool wHelp::eventFilter(QObject* watched, QEvent* event) {
     }
     if (edtHelpText && watched == edtHelpText && event->type() == QEvent::FocusOut)
         edtHelpText_LostFocus();
-    return QMainWindow::eventFilter(watched, event);
+    return ProgramWindow::eventFilter(watched, event);
 }
 
 void wHelp::popupHELP_Change() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QMainWindow>
 #include <QString>
 #include <QToolBar>
+#include "core/ProgramWindow.h"
 
 class QAction;
 class QComboBox;
@@ -36,7 +36,7 @@ signals:
 // the chosen one, Speak and Print on its toolbar, and its own transparency slider. One instance
 // at a time, reached through instance(); closing the window saves its placement under "wHelp",
 // plays the flip transition and destroys it. Closing it never quits the program.
-class wHelp : public QMainWindow {
+class wHelp : public ProgramWindow {
     Q_OBJECT
 public:
     // The open help window; built and opened (not yet shown) when none is open.
@@ -60,21 +60,8 @@ public:
     QComboBox* popupHELP = nullptr;
     tbHelp* tbHelp1 = nullptr;
 
-    // The window's Height, Width, Left and Top as the program counts them: the size is that of
-    // the content area below the menu bar and the toolbar; the position is the window's.
-    int Height() const;
-    int Width() const;
-    int Left() const;
-    int Top() const;
-    void setHeight(int height);
-    void setWidth(int width);
-    void setLeft(int left);
-    void setTop(int top);
     static constexpr int MinWidth = 461;
     static constexpr int MinHeight = 495;
-
-    // The Edit menu of the shared menu bar.
-    QMenu* EditMenu() const;
 
     // Control handlers.
     void slideTransparency_ValueChanged();
@@ -105,6 +92,7 @@ public:
     QString pWindowName = QStringLiteral("wIHelp");
 
 protected:
+    QToolBar* windowToolbar() const override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,5 +106,4 @@ private:
     void Event_Close();
     void placeControls();
     void writeTopic(const QStringList& paragraphs, bool lineEndsAfterLast);
-    int chromeHeight() const;
 };

@@ -93,7 +93,7 @@ bool wMain::exists() {
     return theWindow != nullptr;
 }
 
-wMain::wMain() : QMainWindow(nullptr) {
+wMain::wMain() : ProgramWindow(nullptr) {
     Layout();
     CreateControls();
     AddMenuHandlers();
@@ -333,13 +333,8 @@ void wMain::placeControls() {
     }
 }
 
-int wMain::chromeHeight() const {
-    int chrome = 0;
-    if (menuWidget() && menuWidget()->isVisibleTo(this))
-        chrome += menuWidget()->heightForWidth(width()) > 0 ? menuWidget()->heightForWidth(width())
-                                                            : menuWidget()->sizeHint().height();
-    if (tbMain1 && !tbMain1->isHidden()) chrome += tbMain1->sizeHint().height();
-    return chrome;
+QToolBar* wMain::windowToolbar() const {
+    return tbMain1;
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
@@ -368,43 +363,7 @@ bool wMain::eventFilter(QObject* watched, QEvent* event) {
                 break;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- Size and position -----------------------------------------------------------------------
-
-int wMain::Height() const {
-    return centralWidget()->height();
-}
-int wMain::Width() const {
-    return centralWidget()->width();
-}
-int wMain::Left() const {
-    return pos().x();
-}
-int wMain::Top() const {
-    return pos().y();
-}
-
-void wMain::setHeight(int height) {
-    resize(width(), height + chromeHeight());
-    if (layout()) layout()->activate();
-}
-
-void wMain::setWidth(int width) {
-    resize(width, height());
-    if (layout()) layout()->activate();
-}
-
-void wMain::setLeft(int left) {
-    move(left, pos().y());
-}
-void wMain::setTop(int top) {
-    move(pos().x(), top);
-}
-
-QMenu* wMain::EditMenu() const {
-    return mMenu::instance().menu(QStringLiteral("EditMenu"));
+    return ProgramWindow::eventFilter(watched, event);
 }
 
 // ---- Open ------------------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // lead removes this line.
 
 #include <QList>
-#include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include "core/ProgramWindow.h"
 
 class GhostField;
 class tbMain;
@@ -23,7 +23,7 @@ class QDropEvent;
 
 // The main window, the encryption workbench. One instance, reached through instance().
 // Its routines are spread over files named after what they do (wMain_*.cpp).
-class wMain : public QMainWindow {
+class wMain : public ProgramWindow {
     Q_OBJECT
 public:
     // The main window; built and opened on first use.
@@ -37,21 +37,8 @@ public:
     // Runs once; later calls do nothing.
     void open();
 
-    // The window's size as the program counts it, the area below the menu bar and the
-    // toolbar, and its position on the screen.
-    int Height() const;
-    int Width() const;
-    int Left() const;
-    int Top() const;
-    void setHeight(int height);
-    void setWidth(int width);
-    void setLeft(int left);
-    void setTop(int top);
     static constexpr int MinWidth = 840;
     static constexpr int MinHeight = 320;
-
-    // The Edit menu of the shared menu bar (the panes pop it up on a contextual click).
-    QMenu* EditMenu() const;
 
     // Refuses a shared secret of fewer than 4 characters with the information box; true when
     // the secret may be used. Every operation that needs the secret asks this first.
@@ -155,6 +142,7 @@ public:
     int pBatchCount = 0;
 
 protected:
+    QToolBar* windowToolbar() const override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -174,7 +162,6 @@ private:
     };
     void place(QWidget* control, QRect rect, int anchors);
     void placeControls();
-    int chromeHeight() const;
     QList<Anchored> anchored_;
     bool opened_ = false;
 };
