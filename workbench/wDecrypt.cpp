@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
 #include "core/Pictures.h"
 #include "platform/Services.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/wMain.h"
 
 namespace {
@@ -149,7 +151,15 @@ void wDecrypt::sContinue() {
     main->sDecryptBinaryFile();
 }
 
+// Cancel quits without writing anything: a decryption already running behind the prompt is
+// stopped first, and the quit follows once it has unwound.
 void wDecrypt::sCancel() {
+    if (FileOperationGuard::running()) {
+        FileOperationGuard::requestStop([prompt = QPointer(this)] {
+            if (prompt) prompt->sCancel();
+        });
+        return;
+    }
     sCloseWindow();
     quitting_ = true;
     platform::services().desktop->quit();

@@ -68,9 +68,11 @@ std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const 
     return OutputTarget{path, name};
 }
 
-// Windows repaint and the wheel turns while a file runs on the pipeline's threads.
+// Windows repaint and the wheel turns while a file runs on the pipeline's threads; a close or
+// quit that came in meanwhile stops the file here, and the pipeline drops what it wrote.
 void keepWindowsAlive() {
     mCodebaseStd::sYield();
+    FileOperationGuard::throwIfStopRequested();
 }
 
 }  // namespace
@@ -111,6 +113,7 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         }
 
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
+        FileOperationGuard::throwIfStopRequested();
         const QByteArray key = edtSecret->text().toUtf8();
         filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
             filecipher::encryptStream(source, sink, key, keepWindowsAlive);
@@ -122,6 +125,9 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         sUpdateFeedbackList(QStringLiteral("Finished: ") + target->name);
         if (!batchMode || pBatchCount == batchTotal)
             mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
+    } catch (const FileOperationGuard::Stopped&) {
+        // Closed or quit part-way: the file is left unwritten, without a word.
+        pw1->hide();
     } catch (...) {
         // Every other failure (a folder or bundle, an output that cannot be created, no
         // Desktop): reported, and a batch goes on with its next file.
@@ -172,6 +178,7 @@ void wMain::sDecryptBinaryFile() {
         }
 
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
+        FileOperationGuard::throwIfStopRequested();
         if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
         const QByteArray key = edtSecret->text().toUtf8();
         filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
@@ -188,6 +195,9 @@ void wMain::sDecryptBinaryFile() {
                                                      QStringLiteral("Located on Your Desktop ..."));
             platform::services().desktop->quit();
         }
+    } catch (const FileOperationGuard::Stopped&) {
+        // Cancelled, closed or quit part-way: nothing written, nothing more to say.
+        pw1->hide();
     } catch (...) {
         // The program goes on in both modes; in document mode the prompt stays for another try.
         pw1->hide();

@@ -1,7 +1,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "core/FileCipher.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/DocumentMode.h"
@@ -96,6 +98,35 @@ private slots:
         QTest::mouseClick(wDecrypt::instance()->pbContinue, Qt::LeftButton);
         QVERIFY(QFile::exists(f.desktop() + "meeting.txt"));
         QCOMPARE(f.fakes->desktop->quits, 1);
+    }
+
+    // Cancel pressed while the decryption runs stops it: nothing reaches the Desktop, no box
+    // is shown, and the program quits.
+    void cancelDuringDecryptionWritesNothingAndQuits() {
+        const QString clear = dir.filePath("big.bin");
+        {
+            QFile file(clear);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(192) << 20));  // sparse: quick to make
+        }
+        core::filecipher::encryptFile(clear, dir.filePath("big.zn4Enc"), "abcd", "big.bin");
+        QFile::remove(clear);
+        App().Event_OpenDocument(dir.filePath("big.zn4Enc"));
+
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            if (f.feedback().value(0) != QLatin1String("Writing File ...")) return;
+            user.stop();
+            QTest::mouseClick(wDecrypt::instance()->pbCancel, Qt::LeftButton);
+        });
+        user.start(5);
+        typeSecretAndReturn("abcd");
+        QVERIFY(!user.isActive());
+
+        QTRY_COMPARE(f.fakes->desktop->quits, 1);
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.desktopFiles(), QStringList());
+        QFile::remove(dir.filePath("big.zn4Enc"));
     }
 
     void secondDocumentReplacesTheFirst() {
