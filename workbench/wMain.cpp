@@ -27,6 +27,7 @@
 #include "core/Pictures.h"
 #include "core/ScreenSettings.h"
 #include "platform/Services.h"
+#include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/ProgressWheel.h"
 #include "workbench/tbMain.h"
@@ -453,7 +454,14 @@ void wMain::chkShowSecret_Action() {
 
 // ---- Close -----------------------------------------------------------------------------------
 
+// A close while a file operation runs (the close box, or any quit, which closes every window)
+// stops the operation first and closes once it has unwound, so no work goes on unseen.
 void wMain::closeEvent(QCloseEvent* event) {
+    if (FileOperationGuard::running()) {
+        event->ignore();
+        FileOperationGuard::requestStop([this] { close(); });
+        return;
+    }
     Event_Close();
     event->accept();
 }

@@ -22,7 +22,8 @@ void wMain::sEncryptBatch() {
     if (!fSecretAccepted()) return;
     pBatchCount = 0;
     // The row count is read anew before every pass: rows dropped meanwhile join this batch.
-    for (int row = 0; row <= lstDrop->count() - 1; ++row) {
+    // A close or quit stops the batch: no file is started after it.
+    for (int row = 0; row <= lstDrop->count() - 1 && !FileOperationGuard::stopRequested(); ++row) {
         const QListWidgetItem* item = lstDrop->item(row);
         sEncryptBinaryFile(item->text(), item->data(kFileRole).toString(), lstDrop->count());
         mCodebaseStd::sYield();

@@ -2,6 +2,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -66,6 +67,7 @@ private slots:
         f.window->lstDrop->clear();
     }
     void cleanup() {
+        f.window->show();  // after a test that closed it
         f.window->lstDrop->clear();
         f.tearDown();
     }
@@ -167,6 +169,53 @@ private slots:
         QCOMPARE(f.fakes->messages->explanations(), (QStringList{k1001, k1001}));
         QVERIFY(f.window->pw1->isHidden());
         f.fakes->desktop->noDesktop = false;
+    }
+
+    // A close or a quit while a batch runs stops the file in progress, which leaves nothing;
+    // no later row is started, the finished file stays whole, and the window's close follows.
+    void closingOrQuittingStopsTheBatch_data() {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("the window's close") << false;
+        // Every quit, the menu's Quit among them, first closes every window.
+        QTest::newRow("the application's quit") << true;
+    }
+    void closingOrQuittingStopsTheBatch() {
+        QFETCH(bool, quit);
+        const QByteArray small(1000, 's');
+        const QString big = dir.filePath("big.bin");
+        {
+            QFile file(big);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(256) << 20));  // sparse: quick to make, slow to encrypt
+        }
+        drop(QStringList{file("first.txt", small), big, file("last.txt", small)});
+
+        // The close comes while the big file is being written.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            const QStringList writingBig{"Writing File ...", "Reading File ...",
+                                         "Finished: first.zn4Enc"};
+            if (f.feedback().mid(0, 3) != writingBig) return;
+            closer.stop();
+            if (quit) {
+                QEvent event(QEvent::Quit);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+            } else {
+                f.window->close();
+            }
+        });
+        closer.start(5);
+        f.fakes->windowEffects->transitions.clear();
+        QTest::mouseClick(f.window->BevelButton1, Qt::LeftButton);
+        QVERIFY(!closer.isActive());
+
+        QTRY_COMPARE(f.fakes->desktop->quits, 1);
+        QVERIFY(f.window->isHidden());
+        QCOMPARE(f.fakes->windowEffects->transitions.size(), 1);
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.desktopFiles(), QStringList{"first.zn4Enc"});
+        QCOMPARE(decrypted("first.zn4Enc"), small);
+        QFile::remove(big);
     }
 
     void nothingToDo_data() {
