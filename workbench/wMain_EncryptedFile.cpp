@@ -6,6 +6,7 @@
 #include "core/CodebaseStd.h"
 #include "core/FileCipher.h"
 #include "core/Zandrel.h"
+#include "platform/Errors.h"
 #include "platform/Services.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/wDecrypt.h"
@@ -51,7 +52,7 @@ QString pickOutput(QWidget* parent, const QString& title, const QString& suggest
 
 // Where an output file goes. On the Desktop it is a new file under the first free name, taken
 // when the file is put in place; otherwise it replaces the file chosen in the save dialog.
-// Nothing comes back when the user cancels; no Desktop folder throws.
+// Nothing comes back when the user cancels or there is no Desktop folder.
 struct OutputTarget {
     QString desktop;  // the Desktop folder; empty when the dialog chose `path`
     QString path;
@@ -60,7 +61,11 @@ struct OutputTarget {
 std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const QString& title,
                                          const QString& name) {
     if (onDesktop) {
-        return OutputTarget{platform::services().desktop->desktopFolder(), QString(), name};
+        try {
+            return OutputTarget{platform::services().desktop->desktopFolder(), QString(), name};
+        } catch (const platform::NilObjectError&) {
+            return std::nullopt;
+        }
     }
     const QString path = pickOutput(parent, title, name);
     if (path.isEmpty()) return std::nullopt;

@@ -293,7 +293,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("corrupt") << "corrupt" << kCorrupt;
-        QTest::newRow("no Desktop") << "no desktop" << k1002;
+        QTest::newRow("no Desktop") << "no desktop" << kWrite;
         QTest::newRow("missing document") << "missing" << k1002;
         QTest::newRow("short secret") << "secret" << kShortSecret;
     }
@@ -304,14 +304,15 @@ private slots:
         App().pOpenedFile = fixtures + "/meeting.zn4Enc";
         if (kind == "corrupt") App().pOpenedFile = fixtures + "/meeting.txt";
         if (kind == "missing") App().pOpenedFile = path("nowhere.zn4Enc");
-        if (kind == "no desktop") f.fakes->desktop->noDesktop = true;
+        const QString desktop = f.desktop();
+        if (kind == "no desktop") QVERIFY(QDir(desktop).removeRecursively());
         if (kind == "secret") f.window->edtSecret->setText("abc");
         f.window->sDecryptBinaryFile();
         QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
         QCOMPARE(f.fakes->desktop->quits, 0);
         QVERIFY(f.window->pw1->isHidden());
-        f.fakes->desktop->noDesktop = false;
-        QVERIFY(f.desktopFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(desktop) || f.desktopFiles().isEmpty());
+        QDir().mkpath(desktop);
     }
 
     // ---- Writing the output: the Desktop (document mode, batch) and the dialogs' choice.
