@@ -1,9 +1,7 @@
 #include "core/FileCipher.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,6 +13,7 @@
 #include "core/Base64.h"
 #include "core/BlowfishOfb.h"
 #include "platform/Errors.h"
+#include "platform/PendingFile.h"
 
 namespace core::filecipher {
 
@@ -187,6 +186,16 @@ void writeAll(QIODevice& output, QByteArrayView bytes) {
         throw platform::IOError(QStringLiteral("Write failed: ") + output.errorString());
 }
 
+// An input that grew or shrank while it was read would give an output that is neither its old
+// content nor its new one.
+[[noreturn]] void inputChanged() {
+    throw platform::IOError(QStringLiteral("The file changed while it was read"));
+}
+
+void requireSize(const QIODevice& input, qint64 size) {
+    if (input.size() != size) inputChanged();
+}
+
 bool isContinuationByte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -243,46 +252,40 @@ QString plainFileName(const QString& storedName) {
     return name;
 }
 
-QString firstFreeName(const QString& folder, const QString& fileName) {
-    const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(fileName))) return fileName;
-    // "report.doc" goes on as "report (2).doc"; a leading dot is part of the stem.
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
-        if (!QFileInfo::exists(dir.filePath(candidate))) return candidate;
-    }
-}
-
-void encryptStream(QIODevice& input, QIODevice& output, QByteArrayView key, const Idle& idle) {
+void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
+                   const Idle& idle) {
     BlowfishOfb cipher(key);
+    qint64 remaining = size;
     Pipeline pipeline(
         cipher,
-        [&input]() -> std::optional<QByteArray> {
-            QByteArray chunk = readChunk(input, kClearChunk);
-            if (chunk.isEmpty()) return std::nullopt;
+        [&]() -> std::optional<QByteArray> {
+            if (remaining == 0) return std::nullopt;
+            const qint64 wanted = std::min<qint64>(kClearChunk, remaining);
+            QByteArray chunk = readChunk(input, wanted);
+            if (chunk.size() != wanted) inputChanged();
+            remaining -= chunk.size();
             return chunk;
         },
         // Every chunk but the last is whole groups of three, so the pieces join into the
         // encoding of the whole.
         [&output](const QByteArray& chunk) { writeAll(output, base64::encode(chunk)); });
     pipeline.run(idle);
+    requireSize(input, size);
 }
 
-void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QByteArrayView key,
+void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, QByteArrayView key,
                    const Idle& idle) {
+    const qint64 size = trailer.payload + trailer.bytes;
     BlowfishOfb cipher(key);
     base64::Decoder decoder;
-    qint64 remaining = base64Length;
+    qint64 remaining = trailer.payload;
     bool finished = false;
     Pipeline pipeline(
         cipher,
         [&]() -> std::optional<QByteArray> {
             if (remaining > 0) {
                 const QByteArray text = readChunk(input, std::min<qint64>(kTextChunk, remaining));
-                if (text.isEmpty()) throw platform::IOError(QStringLiteral("The file ended early"));
+                if (text.isEmpty()) inputChanged();
                 remaining -= text.size();
                 return decoder.feed(text);
             }
@@ -292,32 +295,37 @@ void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QBy
         },
         [&output](const QByteArray& chunk) { writeAll(output, chunk); });
     pipeline.run(idle);
+    requireSize(input, size);
 }
 
-void openForReading(QFile& file) {
+qint64 openForReading(QFile& file) {
     // Regular files only: a folder cannot be read, and a pipe or a device would block the
     // open or never end.
     if (!QFileInfo(file.fileName()).isFile())
         throw platform::IOError(QStringLiteral("Not a file: ") + file.fileName());
     if (!file.open(QIODevice::ReadOnly))
         throw platform::IOError(QStringLiteral("Cannot open: ") + file.errorString());
+    return file.size();
 }
 
-void writeAtomically(const QString& outputPath, const std::function<void(QIODevice&)>& write) {
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly))
-        throw platform::IOError(QStringLiteral("Cannot create: ") + output.errorString());
-    write(output);  // on a throw, the unfinished file is dropped with `output`
-    if (!output.commit())
-        throw platform::IOError(QStringLiteral("Cannot write: ") + output.errorString());
+void writeAtomically(const QString& outputPath, const Writer& write) {
+    platform::PendingFile output(QFileInfo(outputPath).absolutePath());
+    write(output.device());  // on a throw, the unfinished file is dropped with `output`
+    output.commitReplacing(outputPath);
+}
+
+QString writeAsNew(const QString& folder, const QString& name, const Writer& write) {
+    platform::PendingFile output(folder);
+    write(output.device());
+    return output.commitAsNew(name);
 }
 
 void encryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,
                  const QString& storedName, const Idle& idle) {
     QFile input(inputPath);
-    openForReading(input);
+    const qint64 size = openForReading(input);
     writeAtomically(outputPath, [&](QIODevice& output) {
-        encryptStream(input, output, key, idle);
+        encryptStream(input, size, output, key, idle);
         writeAll(output, trailerFor(storedName));
     });
 }
@@ -328,9 +336,8 @@ Trailer decryptFile(const QString& inputPath, const QString& outputPath, QByteAr
     openForReading(input);
     const Trailer trailer = readTrailer(input);
     if (!input.seek(0)) throw platform::IOError(QStringLiteral("Seek failed"));
-    writeAtomically(outputPath, [&](QIODevice& output) {
-        decryptStream(input, trailer.payload, output, key, idle);
-    });
+    writeAtomically(outputPath,
+                    [&](QIODevice& output) { decryptStream(input, trailer, output, key, idle); });
     return trailer;
 }
 

@@ -55,28 +55,33 @@ Trailer readTrailer(QFileDevice& file);
 // usable is left ("", ".", "..").
 QString plainFileName(const QString& storedName);
 
-// The name itself when the folder has no entry of that name, else the first free one of
-// "stem (2).ext", "stem (3).ext", ...
-QString firstFreeName(const QString& folder, const QString& fileName);
-
-// Enciphers the whole input and writes its Base64 to the output; the caller appends the
-// trailer. Throws platform::IOError on a read or write failure, core::CipherError when the
-// cipher library fails.
-void encryptStream(QIODevice& input, QIODevice& output, QByteArrayView key, const Idle& idle = {});
-
-// Decodes the first `base64Length` bytes of the input as Base64 (characters outside the
-// alphabet, such as line breaks, are dropped), deciphers them and writes the clear bytes.
-void decryptStream(QIODevice& input, qint64 base64Length, QIODevice& output, QByteArrayView key,
+// Enciphers the input, `size` bytes from its start, and writes its Base64 to the output; the
+// caller appends the trailer. Throws platform::IOError on a read or write failure and when the
+// input does not hold `size` bytes to the end (it changed while it was read),
+// core::CipherError when the cipher library fails.
+void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
                    const Idle& idle = {});
 
-// Opens a file read-only; throws platform::IOError when it cannot be read as a file (a
-// folder, a pipe or device, a missing or unreadable file).
-void openForReading(QFile& file);
+// Decodes the Base64 before the input's trailer (characters outside the alphabet, such as line
+// breaks, are dropped), deciphers it and writes the clear bytes. Throws platform::IOError also
+// when the input no longer has the size at which its trailer was read.
+void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, QByteArrayView key,
+                   const Idle& idle = {});
 
-// Creates the output beside its final place, hands it to `write` and puts it in place only
-// when everything was written: a failure part-way leaves no half file and destroys no
-// existing one. Throws platform::IOError.
-void writeAtomically(const QString& outputPath, const std::function<void(QIODevice&)>& write);
+// Opens a file read-only and returns its size at that moment; throws platform::IOError when it
+// cannot be read as a file (a folder, a pipe or device, a missing or unreadable file).
+qint64 openForReading(QFile& file);
+
+// Writes a file through `write` beside its final place and puts it there only once every byte
+// reached the disk, so a failure part-way leaves no half file and destroys no existing one.
+// Throws platform::IOError (or what `write` throws).
+using Writer = std::function<void(QIODevice&)>;
+// Over `outputPath`, whatever it held.
+void writeAtomically(const QString& outputPath, const Writer& write);
+// As a new file in `folder`: `name`, or the first of "stem (2).ext", "stem (3).ext", ... that no
+// entry holds at the moment the file is put in place (a link counts, and is never written
+// through). Returns the name written.
+QString writeAsNew(const QString& folder, const QString& name, const Writer& write);
 
 // Whole files, written atomically (nothing is left behind on a failure). encryptFile stores
 // `storedName` in the trailer; decryptFile returns the trailer it found.

@@ -1,10 +1,11 @@
 #include "core/TaggedFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <climits>
 
 #include "platform/Errors.h"
+#include "platform/PendingFile.h"
 
 namespace core {
 
@@ -24,16 +25,14 @@ std::optional<QStringList> readLines(const QString& path, int count) {
 
 void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines) {
     if (path.isEmpty()) throw platform::NilObjectError(QStringLiteral("No settings file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::NilObjectError(QStringLiteral("Cannot create %1").arg(path));
     QByteArray text;
     for (const TaggedLine& line : lines) {
         text +=
             '<' + line.tag.toUtf8() + '>' + line.value.toUtf8() + "</" + line.tag.toUtf8() + ">\n";
     }
-    if (file.write(text) != text.size() || !file.commit())
-        throw platform::IOError(QStringLiteral("Cannot write %1").arg(path));
+    platform::PendingFile file(QFileInfo(path).absolutePath());
+    file.write(text);
+    file.commitReplacing(path);
 }
 
 int leadingInteger(const QString& text) {

@@ -18,8 +18,9 @@ struct TaggedLine {
 std::optional<QStringList> readLines(const QString& path, int count);
 
 // Replaces the file whole with the lines, each ended by "\n", written to a temporary file and
-// renamed into place. Throws platform::NilObjectError when the file cannot be created and
-// platform::IOError when writing fails.
+// renamed into place; on a failure the old file stays as it was. Throws
+// platform::NilObjectError when there is no file name, platform::IOError when the file cannot
+// be created or written.
 void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines);
 
 // The number at the start of the text as the program's files write it: blanks, a sign, digits

@@ -6,6 +6,7 @@
 #include "core/CodebaseStd.h"
 #include "core/FileCipher.h"
 #include "core/Zandrel.h"
+#include "platform/Errors.h"
 #include "platform/Services.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/wDecrypt.h"
@@ -49,23 +50,34 @@ QString pickOutput(QWidget* parent, const QString& title, const QString& suggest
     return platform::services().fileDialogs->saveFile(request);
 }
 
-// Where an output file goes, and the name to report for it. On the Desktop it never goes over
-// a file that is there but under the first free name (throws when there is no Desktop folder);
-// otherwise the save dialog chooses, and nothing comes back when the user cancels.
+// Where an output file goes. On the Desktop it is a new file under the first free name, taken
+// when the file is put in place; otherwise it replaces the file chosen in the save dialog.
+// Nothing comes back when the user cancels or there is no Desktop folder.
 struct OutputTarget {
+    QString desktop;  // the Desktop folder; empty when the dialog chose `path`
     QString path;
-    QString name;
+    QString name;  // the name reported for a chosen file, and the name wanted on the Desktop
 };
 std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const QString& title,
                                          const QString& name) {
     if (onDesktop) {
-        const QString desktop = platform::services().desktop->desktopFolder();
-        const QString free = filecipher::firstFreeName(desktop, name);
-        return OutputTarget{desktop + free, free};
+        try {
+            return OutputTarget{platform::services().desktop->desktopFolder(), QString(), name};
+        } catch (const platform::NilObjectError&) {
+            return std::nullopt;
+        }
     }
     const QString path = pickOutput(parent, title, name);
     if (path.isEmpty()) return std::nullopt;
-    return OutputTarget{path, name};
+    return OutputTarget{QString(), path, name};
+}
+
+// Writes the output where the target says and returns the name to report for it.
+QString writeOutput(const OutputTarget& target, const filecipher::Writer& write) {
+    if (!target.desktop.isEmpty())
+        return filecipher::writeAsNew(target.desktop, target.name, write);
+    filecipher::writeAtomically(target.path, write);
+    return target.name;
 }
 
 // Windows repaint and the wheel turns while a file runs on the pipeline's threads; a close or
@@ -101,7 +113,7 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         const QString inputName = QFileInfo(input).fileName();
         sUpdateFeedbackList(QStringLiteral("Reading File ..."));
         QFile source(input);
-        filecipher::openForReading(source);
+        const qint64 size = filecipher::openForReading(source);
 
         const QString outputName = filecipher::encryptedNameFor(inputName);
         const auto target =
@@ -115,14 +127,14 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
         FileOperationGuard::throwIfStopRequested();
         const QByteArray key = edtSecret->text().toUtf8();
-        filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
-            filecipher::encryptStream(source, sink, key, keepWindowsAlive);
+        const QString written = writeOutput(*target, [&](QIODevice& sink) {
+            filecipher::encryptStream(source, size, sink, key, keepWindowsAlive);
             const QByteArray trailer = filecipher::trailerFor(inputName);
             if (sink.write(trailer) != trailer.size())
                 throw std::runtime_error("The name trailer was not written");
         });
         pw1->hide();
-        sUpdateFeedbackList(QStringLiteral("Finished: ") + target->name);
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
         if (!batchMode || pBatchCount == batchTotal)
             mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Encrypshun Complete"));
     } catch (const FileOperationGuard::Stopped&) {
@@ -181,17 +193,17 @@ void wMain::sDecryptBinaryFile() {
         FileOperationGuard::throwIfStopRequested();
         if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
         const QByteArray key = edtSecret->text().toUtf8();
-        filecipher::writeAtomically(target->path, [&](QIODevice& sink) {
-            filecipher::decryptStream(source, trailer.payload, sink, key, keepWindowsAlive);
+        const QString written = writeOutput(*target, [&](QIODevice& sink) {
+            filecipher::decryptStream(source, trailer, sink, key, keepWindowsAlive);
         });
         pw1->hide();
-        sUpdateFeedbackList(QStringLiteral("Finished: ") + target->name);
+        sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
         mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
 
         if (documentMode) {
             if (wDecrypt::exists()) wDecrypt::instance()->hide();
-            mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Decrypted File:  ") +
-                                                     target->name + kEndOfLine +
+            mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Decrypted File:  ") + written +
+                                                     kEndOfLine +
                                                      QStringLiteral("Located on Your Desktop ..."));
             platform::services().desktop->quit();
         }

@@ -209,19 +209,6 @@ private slots:
         QCOMPARE(plainFileName(stored), plain);
     }
 
-    void firstFreeNameCounts() {
-        QTemporaryDir folder;
-        QCOMPARE(firstFreeName(folder.path(), "report.doc"), QStringLiteral("report.doc"));
-        writeFile(folder.filePath("report.doc"), "1");
-        QCOMPARE(firstFreeName(folder.path(), "report.doc"), QStringLiteral("report (2).doc"));
-        writeFile(folder.filePath("report (2).doc"), "2");
-        QCOMPARE(firstFreeName(folder.path(), "report.doc"), QStringLiteral("report (3).doc"));
-        writeFile(folder.filePath("README"), "r");
-        QCOMPARE(firstFreeName(folder.path(), "README"), QStringLiteral("README (2)"));
-        writeFile(folder.filePath(".zn4Enc"), "z");
-        QCOMPARE(firstFreeName(folder.path(), ".zn4Enc"), QStringLiteral(".zn4Enc (2)"));
-    }
-
     // Only regular files are read: opening a pipe would wait for a writer for ever.
     void notAFileIsRefused_data() {
         QTest::addColumn<QString>("kind");
@@ -243,16 +230,20 @@ private slots:
         QFile::remove(path("pipe"));
     }
 
-    // A failure part-way leaves the file that was there as it was, and no half file.
-    void failedWriteKeepsTheOldFile() {
-        writeFile(path("keep.txt"), "old content");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 writeAtomically(path("keep.txt"), [](QIODevice& output) {
+    // A writer that gives up part-way (a read failure, say) leaves the file that was there as
+    // it was, and no half file.
+    void abandonedWriteKeepsTheOldFile() {
+        QTemporaryDir folder;
+        const QString keep = folder.filePath("keep.txt");
+        writeFile(keep, "old content");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, writeAtomically(keep, [](QIODevice& output) {
                                      output.write("half");
-                                     throw std::runtime_error("disk full");
+                                     throw std::runtime_error("read failed");
                                  }));
-        QCOMPARE(readFile(path("keep.txt")), QByteArray("old content"));
-        QCOMPARE(QDir(dir_.path()).entryList({"keep.txt*"}, QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(readFile(keep), QByteArray("old content"));
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"keep.txt"});
     }
 
     void unwritableFolderIsAnIOError() {

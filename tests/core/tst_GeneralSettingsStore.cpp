@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -7,6 +8,7 @@
 #include "platform/Errors.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -93,6 +95,27 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
                                  mGeneralSettings::sSavePrefs("FALSE", "TRUE"));
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
+    }
+
+    // A save that fails part-way (past a file-size limit, as on a full disk) keeps the old file
+    // whole, so the next start still has the settings; the failure reaches the caller.
+    void failingWriteKeepsTheOldFile() {
+        settingsfiles::write(path_, fileOf("TRUE", "TRUE"));
+        mGeneralSettings::sLoadPrefs();
+        {
+            testsupport::FileSizeLimit limit(16);
+            QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                                     mGeneralSettings::sSavePrefs("FALSE", "FALSE"));
+        }
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("FALSE"));
+        QCOMPARE(settingsfiles::read(path_), fileOf("TRUE", "TRUE"));
+        const QFileInfo file(path_);
+        QCOMPARE(file.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{file.fileName()});
+        mGeneralSettings::sReset();
+        mGeneralSettings::sLoadPrefs();
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("TRUE"));
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
     }
 
 private:

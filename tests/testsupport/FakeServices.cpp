@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <vector>
 
@@ -57,8 +58,11 @@ QString FakeDesktop::preferencesFolder() const {
 }
 
 QString FakeDesktop::desktopFolder() const {
-    if (noDesktop) throw platform::NilObjectError(QStringLiteral("No Desktop folder"));
-    return root.path() + QStringLiteral("/Desktop/");
+    // As the real one: no folder, whether switched off or removed from the disk, is an error.
+    const QString folder = root.path() + QStringLiteral("/Desktop/");
+    if (noDesktop || !QFileInfo(folder).isDir())
+        throw platform::NilObjectError(QStringLiteral("No Desktop folder"));
+    return folder;
 }
 
 void FakeDesktop::processEvents() {

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "core/CodeBaseGlv.h"
@@ -33,6 +35,7 @@ struct WorkbenchFixture {
         fakes->messages->shown.clear();
     }
     void tearDown() {
+        whileWritingTimer.reset();
         App().pOpenedFile.clear();
         fakes.reset();
     }
@@ -50,6 +53,26 @@ struct WorkbenchFixture {
     QStringList desktopFiles() const {
         return QDir(desktop()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
+
+    // Every entry of the folder: hidden ones, links and dangling links included.
+    static QStringList entries(const QString& folder) {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // Runs `action` once, from the event loop, while a file is being written into `folder`:
+    // after the stream has started (its temporary file has appeared) and before the commit.
+    void whileWriting(const QString& folder, std::function<void()> action) {
+        whileWritingTimer = std::make_unique<QTimer>();
+        const QStringList before = entries(folder);
+        QObject::connect(whileWritingTimer.get(), &QTimer::timeout, [this, folder, before, action] {
+            if (entries(folder) == before) return;
+            whileWritingTimer->stop();
+            action();
+        });
+        whileWritingTimer->start(0);
+    }
+    std::unique_ptr<QTimer> whileWritingTimer;
 
     static void write(const QString& path, const QByteArray& content) {
         QFile file(path);

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/GhostField.h"
@@ -65,6 +66,31 @@ private slots:
         f.window->sOpenFile();
         QCOMPARE(f.window->edtCipherText->realText(), reopened);
         QVERIFY(f.fakes->messages->shown.isEmpty());
+    }
+
+    // A save that fails part-way (past a file-size limit, as on a full disk) warns and leaves
+    // the folder as it was: an older file whole, no half file.
+    void failingWriteLeavesTheFolderAsItWas_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("over an existing file") << true;
+        QTest::newRow("new file") << false;
+    }
+    void failingWriteLeavesTheFolderAsItWas() {
+        QFETCH(bool, existing);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("cipher");
+        if (existing) WorkbenchFixture::write(path, "old content");
+        fill(f.window->edtCipherText, QString(10000, u'Q'));
+        f.fakes->fileDialogs->saveAnswers << path;
+        {
+            testsupport::FileSizeLimit limit(8192);
+            f.window->sSaveFile();
+        }
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"S1: An Error Occurred Writing Text Output Stream ..."});
+        QCOMPARE(WorkbenchFixture::entries(folder.path()),
+                 existing ? QStringList{"cipher"} : QStringList{});
+        QCOMPARE(WorkbenchFixture::read(path), existing ? "old content" : QByteArray());
     }
 
     void failures_data() {

@@ -88,9 +88,8 @@ private slots:
         App().Event_OpenDocument(dir.filePath("later.zn4Enc"));
         f.fakes->desktop->noDesktop = true;
         typeSecretAndReturn("abcd");
-        QCOMPARE(
-            f.fakes->messages->explanations(),
-            QStringList{"Decryption Warning: 1002\nYou Attempted an Unsupported Operation ..."});
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Problem Opening File for WRITE ..."});
         QVERIFY(wDecrypt::instance()->isVisible());
         QCOMPARE(f.fakes->desktop->quits, 0);
 

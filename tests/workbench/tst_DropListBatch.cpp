@@ -163,12 +163,17 @@ private slots:
     }
 
     void batchWithoutDesktopWarnsForEachFile() {
+        const QString kWrite = QStringLiteral("Problem Opening File for WRITE ...");
         drop(QStringList{file("a.txt", "A"), file("b.txt", "B")});
-        f.fakes->desktop->noDesktop = true;
+        f.window->lstFeedback->clear();
+        const QString desktop = f.desktop();
+        QVERIFY(QDir(desktop).removeRecursively());
         f.window->sEncryptBatch();
-        QCOMPARE(f.fakes->messages->explanations(), (QStringList{k1001, k1001}));
+        QCOMPARE(f.fakes->messages->explanations(), (QStringList{kWrite, kWrite}));
+        QCOMPARE(f.feedback(), (QStringList{"Reading File ...", "Reading File ..."}));
         QVERIFY(f.window->pw1->isHidden());
-        f.fakes->desktop->noDesktop = false;
+        QVERIFY(!QFileInfo::exists(desktop));
+        QDir().mkpath(desktop);
     }
 
     // A close or a quit while a batch runs stops the file in progress, which leaves nothing;

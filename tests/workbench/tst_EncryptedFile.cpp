@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "core/FileCipher.h"
+#include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/FileOperationGuard.h"
@@ -292,7 +293,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("corrupt") << "corrupt" << kCorrupt;
-        QTest::newRow("no Desktop") << "no desktop" << k1002;
+        QTest::newRow("no Desktop") << "no desktop" << kWrite;
         QTest::newRow("missing document") << "missing" << k1002;
         QTest::newRow("short secret") << "secret" << kShortSecret;
     }
@@ -303,14 +304,151 @@ private slots:
         App().pOpenedFile = fixtures + "/meeting.zn4Enc";
         if (kind == "corrupt") App().pOpenedFile = fixtures + "/meeting.txt";
         if (kind == "missing") App().pOpenedFile = path("nowhere.zn4Enc");
-        if (kind == "no desktop") f.fakes->desktop->noDesktop = true;
+        const QString desktop = f.desktop();
+        if (kind == "no desktop") QVERIFY(QDir(desktop).removeRecursively());
         if (kind == "secret") f.window->edtSecret->setText("abc");
         f.window->sDecryptBinaryFile();
         QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
         QCOMPARE(f.fakes->desktop->quits, 0);
         QVERIFY(f.window->pw1->isHidden());
-        f.fakes->desktop->noDesktop = false;
-        QVERIFY(f.desktopFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(desktop) || f.desktopFiles().isEmpty());
+        QDir().mkpath(desktop);
+    }
+
+    // ---- Writing the output: the Desktop (document mode, batch) and the dialogs' choice.
+
+    // A write that fails part-way (here: past a file-size limit, as on a full disk) leaves
+    // every file as it was and nothing new, and reports the operation's warning, not success.
+    void failingWriteLeavesEveryFileAsItWas_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("encrypting over a chosen file") << "encrypt"
+                                                       << "notes.zn4Enc" << k1001;
+        QTest::newRow("decrypting over a chosen file") << "decrypt"
+                                                       << "notes.txt" << k1002;
+        QTest::newRow("document mode") << "document"
+                                       << "notes.txt" << k1002;
+        QTest::newRow("batch") << "batch"
+                               << "notes.zn4Enc" << k1001;
+    }
+    void failingWriteLeavesEveryFileAsItWas() {
+        QFETCH(QString, operation);
+        QFETCH(QString, oldName);
+        QFETCH(QString, message);
+        const QString clear = path("notes.txt"), encrypted = path("notes.zn4Enc");
+        WorkbenchFixture::write(clear, content(10000));
+        core::filecipher::encryptFile(clear, encrypted, "abcd", "notes.txt");
+        QTemporaryDir chosen;
+        const bool onDesktop = operation == "document" || operation == "batch";
+        const QString folder = onDesktop ? f.desktop() : chosen.path() + "/";
+        WorkbenchFixture::write(folder + oldName, "old content");
+        {
+            testsupport::FileSizeLimit limit(8192);
+            if (operation == "encrypt") encrypt(clear, folder + oldName);
+            if (operation == "decrypt") decrypt(encrypted, folder + oldName);
+            if (operation == "batch") f.window->sEncryptBinaryFile("notes.txt", clear, 1);
+            if (operation == "document") {
+                App().pOpenedFile = encrypted;
+                f.window->sDecryptBinaryFile();
+            }
+        }
+        QCOMPARE(WorkbenchFixture::entries(folder), QStringList{oldName});
+        QCOMPARE(WorkbenchFixture::read(folder + oldName), QByteArray("old content"));
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
+        QVERIFY(f.feedback().filter("Finished: ").isEmpty());
+        QCOMPARE(f.fakes->desktop->quits, 0);
+        QVERIFY(f.window->pw1->isHidden());
+    }
+
+    // An input that shrinks or grows while it is read gives no output and the warning.
+    void inputChangingWhileReadIsRefused_data() {
+        QTest::addColumn<bool>("encrypting");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("encrypting, shrinks") << true << false << k1001;
+        QTest::newRow("encrypting, grows") << true << true << k1001;
+        QTest::newRow("decrypting, shrinks") << false << false << k1002;
+        QTest::newRow("decrypting, grows") << false << true << k1002;
+    }
+    void inputChangingWhileReadIsRefused() {
+        QFETCH(bool, encrypting);
+        QFETCH(bool, grows);
+        QFETCH(QString, message);
+        const QString clear = path("big.bin"), encrypted = path("big.zn4Enc");
+        WorkbenchFixture::write(clear, content(8 << 20));
+        if (!encrypting) core::filecipher::encryptFile(clear, encrypted, "abcd", "big.bin");
+        const QString input = encrypting ? clear : encrypted;
+        QTemporaryDir chosen;
+        bool changed = false;
+        f.whileWriting(chosen.path(), [&] {
+            QFile file(input);
+            if (grows)
+                changed = file.open(QIODevice::Append) && file.write("more") == 4;
+            else
+                changed = file.resize(file.size() / 2);
+        });
+        if (encrypting)
+            encrypt(input, chosen.filePath("out"));
+        else
+            decrypt(input, chosen.filePath("out"));
+        QVERIFY(changed);
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{message});
+        QCOMPARE(WorkbenchFixture::entries(chosen.path()), QStringList{});
+        QVERIFY(f.feedback().filter("Finished: ").isEmpty());
+    }
+
+    // A Desktop name is taken when the file is put there: whatever holds it by then, a file
+    // another writer made meanwhile, a link or a dangling link, keeps it. The output is a
+    // regular file in the Desktop itself, and the report names the file written.
+    void desktopNameIsTakenAtTheCommit_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("holder");
+        for (const char* mode : {"document", "batch"}) {
+            for (const char* holder : {"written meanwhile", "link", "dangling link"})
+                QTest::addRow("%s, %s", mode, holder) << mode << holder;
+        }
+    }
+    void desktopNameIsTakenAtTheCommit() {
+        QFETCH(QString, mode);
+        QFETCH(QString, holder);
+        const QByteArray clearContent = content(8 << 20);
+        const QString clear = path("meeting.txt"), encrypted = path("meeting.zn4Enc");
+        WorkbenchFixture::write(clear, clearContent);
+        core::filecipher::encryptFile(clear, encrypted, "abcd", "meeting.txt");
+        const bool document = mode == "document";
+        const QString wanted = document ? "meeting.txt" : "meeting.zn4Enc";
+        const QString taken = document ? "meeting (2).txt" : "meeting (2).zn4Enc";
+        const QString desktop = f.desktop();
+        QTemporaryDir elsewhere;
+        const QString planted = elsewhere.filePath("planted.txt");
+        if (holder == "link") WorkbenchFixture::write(planted, "theirs");
+        if (holder != "written meanwhile") QVERIFY(QFile::link(planted, desktop + wanted));
+        f.whileWriting(desktop, [&] {
+            if (holder == "written meanwhile") WorkbenchFixture::write(desktop + wanted, "theirs");
+        });
+
+        if (document) {
+            App().pOpenedFile = encrypted;
+            f.window->sDecryptBinaryFile();
+        } else {
+            f.window->sEncryptBinaryFile("meeting.txt", clear, 1);
+        }
+
+        QCOMPARE(WorkbenchFixture::entries(desktop), (QStringList{taken, wanted}));
+        QVERIFY(QFileInfo(desktop + taken).isFile() && !QFileInfo(desktop + taken).isSymLink());
+        QVERIFY(WorkbenchFixture::read(desktop + taken) ==
+                (document ? clearContent : WorkbenchFixture::read(encrypted)));
+        if (holder == "written meanwhile")
+            QCOMPARE(WorkbenchFixture::read(desktop + wanted), QByteArray("theirs"));
+        QCOMPARE(WorkbenchFixture::entries(elsewhere.path()),
+                 holder == "link" ? QStringList{"planted.txt"} : QStringList{});
+        QCOMPARE(WorkbenchFixture::read(planted), holder == "link" ? "theirs" : QByteArray());
+        QCOMPARE(f.feedback().first(), "Finished: " + taken);
+        QCOMPARE(f.fakes->messages->explanations(),
+                 document
+                     ? QStringList{"Decrypted File:  " + taken + "\nLocated on Your Desktop ..."}
+                     : QStringList{});
     }
 };
 
