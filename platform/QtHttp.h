@@ -7,9 +7,11 @@ namespace platform {
 // HTTP on Qt Network. Only HTTPS travels to other machines: the update channel hands the user
 // a program to install, so its page and its download must not be open to tampering on the way.
 // Plain http is allowed for loopback addresses alone, where the tests run their own server.
+// Redirects are followed up to a limit, each hop held to the same rule; a loop, too many hops
+// or a refused hop fails the request (TooManyRedirectsError, InsecureRedirectError).
 class QtHttp : public Http {
 public:
-    QByteArray get(const QUrl& url, int timeoutSeconds) override;
+    QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) override;
     // The download writes to a temporary file beside filePath and renames it into place when
     // the reply is complete, so a failure, a cancel or quitting never leaves half a file behind.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
