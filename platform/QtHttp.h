@@ -12,8 +12,9 @@ namespace platform {
 class QtHttp : public Http {
 public:
     QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) override;
-    // The download writes to a temporary file beside filePath and renames it into place when
-    // the reply is complete, so a failure, a cancel or quitting never leaves half a file behind.
+    // The download writes to a temporary file beside filePath and renames it into place once
+    // every byte of the reply is on disk, so a failure, a cancel or quitting never leaves half a
+    // file behind, and a file that held the name before stays as it was until then.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
     // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;
