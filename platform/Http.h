@@ -23,10 +23,11 @@ signals:
 class Http {
 public:
     virtual ~Http() = default;
-    // Synchronous GET: the body of the reply, or an empty array on any failure or after the
-    // time-out.
-    virtual QByteArray get(const QUrl& url, int timeoutSeconds) = 0;
-    // Starts a GET whose body is written to filePath.
+    // Synchronous GET: the body of a successful reply, or an empty array on any failure, when
+    // the whole of it has not arrived within the time-out, or when it is longer than maxBytes.
+    virtual QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) = 0;
+    // Starts a GET whose body is written to filePath. Progress gives the bytes received so far
+    // and the total (-1 when unknown); a reply with an error status is an error, not a file.
     virtual std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) = 0;
 };
 

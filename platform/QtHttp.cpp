@@ -2,52 +2,39 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
+
+#include "platform/Errors.h"
+#include "platform/HttpGet.h"
+#include "platform/PendingFile.h"
 
 namespace platform {
 
 namespace {
 
-// Redirects are followed only to addresses that could have been asked for directly.
-QNetworkReply* startGet(QNetworkAccessManager& manager, const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = manager.get(request);
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (QtHttp::isPermittedAddress(target))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    return reply;
-}
-
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath) : file_(filePath) {
+    QtDownload(const QUrl& url, const QString& filePath) : path_(filePath) {
         if (!QtHttp::isPermittedAddress(url)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
             return;
         }
-        if (!file_.open(QIODevice::WriteOnly)) {
-            failLater(QtHttp::FileError, file_.errorString());
+        try {
+            file_ = std::make_unique<PendingFile>(QFileInfo(filePath).absolutePath());
+        } catch (const IOError& e) {
+            failLater(QtHttp::FileError, QString::fromStdString(e.what()));
             return;
         }
         // Nothing is destroyed once the program quits: stop then, so that no temporary file
-        // stays behind where the file system has no unnamed ones.
+        // stays behind.
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QtDownload::stop);
-        reply_ = startGet(manager_, url);
-        connect(reply_, &QNetworkReply::readyRead, this, &QtDownload::writeAvailable);
-        connect(reply_, &QNetworkReply::downloadProgress, this, &Download::receiveProgress);
-        connect(reply_, &QNetworkReply::finished, this, &QtDownload::finish);
+        get_ = new HttpGet(url, this);
+        connect(get_, &HttpGet::bodyReceived, this, &QtDownload::write);
+        connect(get_, &HttpGet::finished, this, &QtDownload::finish);
     }
 
     ~QtDownload() override { stop(); }
@@ -59,55 +46,45 @@ private:
         QTimer::singleShot(0, this, [this, code, message] { emit error(code, message); });
     }
 
-    void writeAvailable() {
-        const QByteArray data = reply_->readAll();
-        if (file_.write(data) != data.size()) {
-            writeFailed_ = true;
-            reply_->abort();
+    void write(const QByteArray& bytes, qint64 received, qint64 total) {
+        try {
+            file_->write(bytes);
+        } catch (const IOError& e) {
+            fail(QtHttp::FileError, QString::fromStdString(e.what()));
+            return;
         }
+        emit receiveProgress(received, total);
     }
 
-    void finish() {
-        QNetworkReply* reply = reply_.data();
-        reply_.clear();
-        reply->deleteLater();
-        if (!writeFailed_ && reply->error() == QNetworkReply::NoError) {
-            const QByteArray rest = reply->readAll();
-            if (file_.write(rest) == rest.size() && file_.commit()) {
-                emit downloadComplete();
-                return;
-            }
-            writeFailed_ = true;
+    void finish(int code, const QString& message) {
+        if (code != QNetworkReply::NoError) {
+            fail(code, message);
+            return;
         }
-        const int code = writeFailed_ ? QtHttp::FileError : static_cast<int>(reply->error());
-        const QString message = writeFailed_ ? file_.errorString() : reply->errorString();
-        discardFile();
+        try {
+            file_->commitReplacing(path_);
+        } catch (const IOError& e) {
+            fail(QtHttp::FileError, QString::fromStdString(e.what()));
+            return;
+        }
+        file_.reset();
+        emit downloadComplete();
+    }
+
+    void fail(int code, const QString& message) {
+        stop();
         emit error(code, message);
     }
 
     // Stops a running transfer without raising its events and throws away what was written.
     void stop() {
-        if (reply_) {
-            QNetworkReply* reply = reply_.data();
-            reply_.clear();
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
-        discardFile();
+        if (get_) get_->abort();
+        file_.reset();
     }
 
-    void discardFile() {
-        if (file_.isOpen()) {
-            file_.cancelWriting();
-            file_.commit();  // with writing cancelled this removes the temporary file
-        }
-    }
-
-    QNetworkAccessManager manager_;
-    QSaveFile file_;
-    QPointer<QNetworkReply> reply_;
-    bool writeFailed_ = false;
+    QString path_;
+    std::unique_ptr<PendingFile> file_;
+    HttpGet* get_ = nullptr;
 };
 
 }  // namespace
@@ -124,23 +101,35 @@ bool QtHttp::isPermittedAddress(const QUrl& url) {
     return !address.isNull() && address.isLoopback();
 }
 
-QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds) {
+QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
     if (!isPermittedAddress(url)) return {};
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = startGet(manager, url);
     // The caller waits for the page, but events keep running meanwhile.
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(std::max(0, timeoutSeconds) * 1000);
-    if (!reply->isFinished()) loop.exec();
     QByteArray body;
-    if (reply->isFinished() && reply->error() == QNetworkReply::NoError) body = reply->readAll();
-    reply->abort();
-    delete reply;
-    return body;
+    bool done = false;
+    bool complete = false;
+    HttpGet request(url);
+    const auto stop = [&] {
+        done = true;
+        loop.quit();
+    };
+    QObject::connect(&request, &HttpGet::bodyReceived, &loop,
+                     [&](const QByteArray& bytes, qint64 received, qint64) {
+                         if (received > maxBytes) {
+                             request.abort();
+                             stop();
+                             return;
+                         }
+                         body += bytes;
+                     });
+    QObject::connect(&request, &HttpGet::finished, &loop, [&](int error, const QString&) {
+        complete = error == QNetworkReply::NoError;
+        stop();
+    });
+    QTimer::singleShot(std::max(0, timeoutSeconds) * 1000, &loop, stop);
+    if (!done) loop.exec();
+    request.abort();
+    return complete ? body : QByteArray();
 }
 
 std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath) {

@@ -7,11 +7,14 @@ namespace platform {
 // HTTP on Qt Network. Only HTTPS travels to other machines: the update channel hands the user
 // a program to install, so its page and its download must not be open to tampering on the way.
 // Plain http is allowed for loopback addresses alone, where the tests run their own server.
+// Redirects are followed up to a limit, each hop held to the same rule; a loop, too many hops
+// or a refused hop fails the request (TooManyRedirectsError, InsecureRedirectError).
 class QtHttp : public Http {
 public:
-    QByteArray get(const QUrl& url, int timeoutSeconds) override;
-    // The download writes to a temporary file beside filePath and renames it into place when
-    // the reply is complete, so a failure, a cancel or quitting never leaves half a file behind.
+    QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) override;
+    // The download writes to a temporary file beside filePath and renames it into place once
+    // every byte of the reply is on disk, so a failure, a cancel or quitting never leaves half a
+    // file behind, and a file that held the name before stays as it was until then.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
     // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;

@@ -2,11 +2,45 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpacerItem>
 
 namespace platform {
+
+namespace {
+
+// A box never grows past the screen: an explanation taller than half of it scrolls inside the
+// box, which keeps the buttons in reach.
+void keepOnScreen(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const QScreen* screen =
+        box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!grid || !label || !screen) return;
+    constexpr int kWidth = 480;
+    const int room = screen->availableGeometry().height() / 2;
+    label->setWordWrap(true);
+    if (label->heightForWidth(kWidth) <= room) return;
+
+    const int index = grid->indexOf(label);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    delete grid->takeAt(index);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(kWidth, room);
+    grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+
+}  // namespace
 
 QString QtMessages::richText(const QString& plain) {
     // Rich text would fold runs of blanks and line ends into one blank.
@@ -47,6 +81,7 @@ int QtMessages::show(const MessageRequest& request) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    keepOnScreen(box);
     box.exec();
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }

@@ -12,6 +12,7 @@ QString fMegabytes(qint64 bytes) {
 }
 
 QString fProgressText(qint64 received, qint64 total) {
+    if (total <= 0) return fMegabytes(received) + QStringLiteral("MB");
     return fMegabytes(received) + QStringLiteral("MB of ") + fMegabytes(total) +
            QStringLiteral(" MB");
 }

@@ -2,6 +2,7 @@
 
 #include "core/ProgramInfo.h"
 #include "platform/Services.h"
+#include "update/OfferText.h"
 #include "update/UpdateChecker.h"
 #include "update/VersionCompare.h"
 #include "update/wAutoUpdate.h"
@@ -32,8 +33,8 @@ QString cAutoUpdate::fParseKey(const QString& key, const QString& page) {
 
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool showResult) {
     const QUrl address = update::updatePageAddress(key);
-    const QString page =
-        QString::fromUtf8(platform::services().http->get(address, update::pageTimeoutSeconds()));
+    const QString page = QString::fromUtf8(platform::services().http->get(
+        address, update::pageTimeoutSeconds(), update::kPageSizeLimit));
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (UpdateVersion.isEmpty()) {
         if (showResult)
@@ -50,8 +51,10 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool showRe
     }
 
     UpdateURL = fParseKey(QStringLiteral("url"), page);
-    UpdateName = fParseKey(QStringLiteral("name"), page);
-    UpdateDescription = fParseKey(QStringLiteral("description"), page);
+    // Name and description are shown, so they are kept to what a box can show at once.
+    UpdateName = update::fFitOfferText(fParseKey(QStringLiteral("name"), page), 1, 200);
+    UpdateDescription =
+        update::fFitOfferText(fParseKey(QStringLiteral("description"), page), 40, 4000);
 
     platform::MessageRequest offer;
     offer.icon = platform::MessageIcon::Stop;
@@ -110,6 +113,5 @@ void cAutoUpdate::Event_DownloadComplete() {
 }
 
 void cAutoUpdate::Event_Error(int code) {
-    if (wAutoUpdate* progress = wAutoUpdate::showing(this))
-        progress->stTitle->setText(QStringLiteral("Error: ") + QString::number(code));
+    if (wAutoUpdate* progress = wAutoUpdate::showing(this)) progress->sShowError(code);
 }

@@ -90,6 +90,15 @@ void wAutoUpdate::sShowProgress(qint64 received, qint64 total) {
     pbDownload->setValue(total > 0 ? static_cast<int>(std::min(received, total) / step) : 0);
 }
 
+void wAutoUpdate::sShowError(int code) {
+    stTitle->setText(QStringLiteral("Error: ") + QString::number(code));
+    // A busy bar would say the download still runs.
+    if (pbDownload->maximum() == 0) {
+        pbDownload->setRange(0, 100);
+        pbDownload->setValue(0);
+    }
+}
+
 void wAutoUpdate::closeEvent(QCloseEvent* event) {
     // A closing window no longer shows a download: later events find no window, and a new
     // download opens a new one. The updater goes when the window itself does.

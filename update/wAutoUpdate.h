@@ -25,6 +25,7 @@ public:
 
     void Associate(std::shared_ptr<cAutoUpdate> updater);
     void sShowProgress(qint64 received, qint64 total);
+    void sShowError(int code);
 
     QProgressBar* pbDownload;
     QLabel* stTitle;

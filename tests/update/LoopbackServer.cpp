@@ -13,6 +13,16 @@ void LoopbackServer::serve(const QString& path, const Reply& reply) {
     replies_.insert(path, reply);
 }
 
+void LoopbackServer::serveRedirects(const QString& path, int hops, const Reply& last) {
+    QString from = path;
+    for (int hop = 1; hop <= hops; ++hop) {
+        const QString to = path + QStringLiteral("/%1").arg(hop);
+        serve(from, Reply{Reply::Redirect, hop % 2 ? 302 : 301, to.toUtf8()});
+        from = to;
+    }
+    serve(from, last);
+}
+
 QUrl LoopbackServer::url(const QString& path) const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
 }
@@ -34,28 +44,38 @@ void LoopbackServer::read(QTcpSocket* socket) {
 
     const QString path = QString::fromLatin1(request.split(' ').value(1));
     requests << path;
-    const Reply reply = replies_.value(path, Reply{Reply::Answer, 404, "no such page"});
+    Reply reply = replies_.value(path, Reply{Reply::Answer, 404, "no such page"});
     if (reply.kind == Reply::Silent) return;
 
     QByteArray header = "HTTP/1.1 " + QByteArray::number(reply.status) +
-                        (reply.status == 200 ? " OK" : " Error") +
-                        "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                        "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-    socket->write(header);
+                        (reply.status == 200 ? " OK" : " Error") + "\r\n";
+    if (reply.kind == Reply::Redirect) {
+        header += "Location: " + reply.body + "\r\n";
+        reply.body = "moved";
+    }
+    const bool sized = reply.kind != Reply::Unsized && reply.kind != Reply::Endless;
+    if (sized) header += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    socket->write(header + "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+
     const bool half = reply.kind == Reply::CutOff || reply.kind == Reply::Stall;
-    const QByteArray body = half ? reply.body.left(reply.body.size() / 2) : reply.body;
+    QByteArray body = half ? reply.body.left(reply.body.size() / 2) : reply.body;
+    if (reply.kind == Reply::Stall || body.isEmpty()) {
+        socket->write(body);
+        if (reply.kind != Reply::Stall) socket->disconnectFromHost();
+        return;
+    }
     // The body goes out in slices with pauses between them, so that the client sees the
     // download arrive bit by bit, as from a real server.
+    const qsizetype slice = reply.kind == Reply::Drip ? 1 : 256 * 1024;
     auto* timer = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
-    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, kind = reply.kind] {
-        constexpr qsizetype slice = 256 * 1024;
-        socket->write(body.mid(*sent, slice));
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, slice, kind = reply.kind] {
+        socket->write(body.mid(*sent % body.size(), slice));
         *sent += slice;
-        if (*sent < body.size()) return;
+        if (*sent < body.size() || kind == Reply::Endless) return;
         timer->stop();
         // Sends what is queued, then closes: a cut-off reply ends short of its Content-Length.
-        if (kind != Reply::Stall) socket->disconnectFromHost();
+        socket->disconnectFromHost();
     });
-    timer->start(50);
+    timer->start(reply.kind == Reply::Drip ? 20 : 50);
 }

@@ -16,10 +16,14 @@ class LoopbackServer : public QObject {
 public:
     struct Reply {
         enum Kind {
-            Answer,  // the status line, Content-Length and the whole body
-            Silent,  // accepts the request and never answers
-            CutOff,  // promises the whole body, sends half of it and hangs up
-            Stall,   // promises the whole body, sends half of it and waits
+            Answer,    // the status line, Content-Length and the whole body
+            Silent,    // accepts the request and never answers
+            CutOff,    // promises the whole body, sends half of it and hangs up
+            Stall,     // promises the whole body, sends half of it at once and waits
+            Redirect,  // the status with the body as its Location, and a short note as body
+            Unsized,   // the whole body without a Content-Length, then hangs up
+            Endless,   // no Content-Length, and the body over and over for ever
+            Drip,      // the whole body, one byte every 20 ms
         };
         Kind kind = Answer;
         int status = 200;
@@ -32,6 +36,8 @@ public:
         serve(path, Reply{Reply::Answer, 200, body});
     }
     QUrl url(const QString& path) const;
+    // Serves path as `hops` redirects in a row (path, path/1, path/2, ...) before `last`.
+    void serveRedirects(const QString& path, int hops, const Reply& last);
 
     // The paths asked for, in order.
     QStringList requests;

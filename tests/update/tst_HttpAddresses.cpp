@@ -34,7 +34,7 @@ private slots:
 
     void refusedAddressIsNeverAsked() {
         platform::QtHttp http;
-        QCOMPARE(http.get(QUrl("http://zandrel.example/autoupdate/zandrel_osx.html"), 5),
+        QCOMPARE(http.get(QUrl("http://zandrel.example/autoupdate/zandrel_osx.html"), 5, 1024),
                  QByteArray());
     }
 

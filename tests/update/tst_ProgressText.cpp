@@ -21,7 +21,7 @@ private slots:
             << qint64(1000000) << qint64(1000000) << "0.95MB of 0.95 MB";
         QTest::newRow("tenths") << 3 * M + M / 10 << 4 * M << "3.1MB of 4 MB";
         QTest::newRow("large") << 102400 * M << 204800 * M << "102400MB of 204800 MB";
-        QTest::newRow("unknown total") << M << qint64(-1) << "1MB of 0 MB";
+        QTest::newRow("unknown total") << M << qint64(-1) << "1MB";
     }
     void text() {
         QFETCH(qint64, received);

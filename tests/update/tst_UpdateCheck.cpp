@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 #include <memory>
@@ -103,6 +104,23 @@ private slots:
                  QStringLiteral("Zandrel 2.1\nVersion: 2.1.0\n\nFaster files.\nNew help."));
     }
 
+    // A long name or description is cut with "..." so the offer can show it at once.
+    void longTextsAreCut() {
+        QByteArray changes;
+        for (int line = 1; line <= 90; ++line)
+            changes += "- Change " + QByteArray::number(line) + "\n";
+        f->servePage(UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip",
+                                         QByteArray(300, 'N'), changes + QByteArray(600000, 'd')));
+        f->fakes.messages->answers << 1;
+        f->check(true);
+        verifyDialog(QStringLiteral("offer"));
+        const QStringList lines = f->fakes.messages->shown.first().explanation.split('\n');
+        QCOMPARE(lines.size(), 3 + 40);
+        QCOMPARE(lines.first(), QString(200, QLatin1Char('N')) + QStringLiteral("..."));
+        QCOMPARE(lines.at(3), QStringLiteral("- Change 1"));
+        QCOMPARE(lines.last(), QStringLiteral("- Change 40..."));
+    }
+
     void cancelledSaveStartsNothing() {
         f->servePage(UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip", "Zandrel 2.1"));
         f->fakes.messages->answers << 0;  // Download Now, then no file chosen
@@ -132,6 +150,75 @@ private slots:
                         LoopbackServer::Reply{LoopbackServer::Reply::Silent, 200, {}});
         f->check(showResult);
         QCOMPARE(f->server.requests, QStringList{UpdateFixture::pagePath});
+        verifyDialog(expected);
+    }
+
+    // Redirects are followed hop by hop to the same page, byte for byte; a loop, too many hops
+    // or a hop to an address that may not be asked gives no update information.
+    void redirects_data() {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QByteArray>("lastHopTo");  // empty: the last hop is the page
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1 hop") << 1 << QByteArray() << "offer";
+        QTest::newRow("2 hops") << 2 << QByteArray() << "offer";
+        QTest::newRow("5 hops") << 5 << QByteArray() << "offer";
+        QTest::newRow("8 hops") << 8 << QByteArray() << "offer";
+        QTest::newRow("9 hops") << 9 << QByteArray() << "unavailable";
+        QTest::newRow("loop") << 2 << UpdateFixture::pagePath.toUtf8() << "unavailable";
+        QTest::newRow("to plain http elsewhere")
+            << 1 << QByteArray("http://zandrel.example/autoupdate/zandrel_osx.html")
+            << "unavailable";
+        QTest::newRow("to a file") << 1 << QByteArray("file:///etc/hostname") << "unavailable";
+    }
+    void redirects() {
+        using Reply = LoopbackServer::Reply;
+        QFETCH(int, hops);
+        QFETCH(QByteArray, lastHopTo);
+        QFETCH(QString, expected);
+        const QByteArray page = UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip",
+                                                    "Zandrel 2.1", "Faster files.");
+        f->server.serveRedirects(UpdateFixture::pagePath, hops,
+                                 lastHopTo.isEmpty() ? Reply{Reply::Answer, 200, page}
+                                                     : Reply{Reply::Redirect, 307, lastHopTo});
+        f->fakes.messages->answers << 1;
+        f->check(true);
+        verifyDialog(expected);
+        if (expected == QLatin1String("offer"))
+            QCOMPARE(f->fakes.messages->shown.first().explanation,
+                     QStringLiteral("Zandrel 2.1\nVersion: 2.1.0\n\nFaster files."));
+    }
+
+    // The page must arrive whole, within the time-out and under the size limit; anything else
+    // is no update information, given at once rather than after a long wait.
+    void longOrSlowPage_data() {
+        using Reply = LoopbackServer::Reply;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        const QByteArray page = UpdateFixture::page("2.1.0");
+        const qint64 limit = update::kPageSizeLimit;
+        QTest::newRow("at the size limit")
+            << int(Reply::Answer) << page + QByteArray(limit - page.size(), ' ') << "offer";
+        QTest::newRow("one byte over")
+            << int(Reply::Answer) << page + QByteArray(limit - page.size() + 1, ' ')
+            << "unavailable";
+        QTest::newRow("endless") << int(Reply::Endless) << page.leftJustified(256 * 1024, ' ')
+                                 << "unavailable";
+        QTest::newRow("drip") << int(Reply::Drip) << page << "unavailable";
+    }
+    void longOrSlowPage() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        // The program's own time-out, so that only the size limit can end an endless page soon.
+        update::setPageTimeoutSeconds(kind == LoopbackServer::Reply::Drip ? 1 : 5);
+        f->server.serve(UpdateFixture::pagePath,
+                        LoopbackServer::Reply{LoopbackServer::Reply::Kind(kind), 200, body});
+        f->fakes.messages->answers << 1;
+        QElapsedTimer clock;
+        clock.start();
+        f->check(true);
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         verifyDialog(expected);
     }
 

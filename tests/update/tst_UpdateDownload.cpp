@@ -1,10 +1,14 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/CodeBaseGlv.h"
+#include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/wAutoUpdate.h"
@@ -43,6 +47,14 @@ class UpdateDownload : public QObject {
 
     static bool gone(const QPointer<wAutoUpdate>& window) {
         return window.isNull() && !wAutoUpdate::existing();
+    }
+
+    // Waits for the download to end; true when it failed, false when it reported success.
+    static bool endsInError(const QPointer<wAutoUpdate>& window) {
+        const auto failed = [&] {
+            return window && window->stTitle->text().startsWith(QStringLiteral("Error: "));
+        };
+        return QTest::qWaitFor([&] { return !window || failed(); }, 30000) && failed();
     }
 
 private slots:
@@ -116,6 +128,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->stTitle->text().startsWith("Error: "), 30000);
         QCOMPARE(window->stTitle->text(), title);
         QVERIFY(window->isVisible());
+        QVERIFY2(window->pbDownload->value() < window->pbDownload->maximum(),
+                 "a failed download never shows a full bar");
         QTRY_COMPARE(f->desktopFiles(), QStringList());
         QCOMPARE(f->fakes.messages->shown.size(), 1);
 
@@ -123,24 +137,120 @@ private slots:
         QTRY_VERIFY(gone(window));
     }
 
+    // A write that fails, even in the last few bytes, is the download's error: nothing cut short
+    // is left, and the file that held the chosen name before is kept as it was.
+    void failingWriteKeepsTheOldFile_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("early") << 3 * M << M;
+        // The last slice arrives alone and is small enough for a buffered writer to hold back.
+        QTest::newRow("last bytes") << 256 * M / 1024 + 100 << 256 * M / 1024 + 90;
+    }
+    void failingWriteKeepsTheOldFile() {
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the release before");
+        old.close();
+        QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Answer, 200, release(size)});
+        QVERIFY(window);
+        {
+            testsupport::FileSizeLimit fileSizeLimit(limit);
+            QVERIFY(endsInError(window));
+            QCOMPARE(window->stTitle->text(), QStringLiteral("Error: 1000"));
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the release before"));
+        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
+    }
+
     // Cancel, or the window's close box, stops a running download and removes what it wrote.
     void stops_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("quit") << "quit";
     }
     void stops() {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Stall, 200, release(4 * M)});
         QVERIFY(window);
         QTRY_VERIFY_WITH_TIMEOUT(window->pbDownload->value() > 0, 30000);
         QVERIFY(window->stProgress->text().endsWith(QStringLiteral("MB of 4 MB")));
-        if (closeBox)
+        if (how == QLatin1String("quit")) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->exec();
+            QTRY_COMPARE(f->desktopFiles(), QStringList());
+            return;
+        }
+        if (how == QLatin1String("close box"))
             window->close();
         else
             QTest::mouseClick(window->btnCancel, Qt::LeftButton);
         QTRY_VERIFY(gone(window));
         QCOMPARE(f->desktopFiles(), QStringList());
+    }
+
+    // Redirects are followed hop by hop and the file holds the release byte for byte; a loop, too
+    // many hops or a hop to an address that may not be asked is the download's error, no file.
+    void redirects_data() {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QByteArray>("lastHopTo");  // empty: the last hop is the release
+        QTest::addColumn<QString>("title");         // empty: the download completes
+        QTest::newRow("1 hop") << 1 << QByteArray() << "";
+        QTest::newRow("2 hops") << 2 << QByteArray() << "";
+        QTest::newRow("5 hops") << 5 << QByteArray() << "";
+        QTest::newRow("9 hops") << 9 << QByteArray() << "Error: 10";
+        QTest::newRow("loop") << 2 << QByteArray("/files/z.zip") << "Error: 10";
+        QTest::newRow("to plain http elsewhere")
+            << 1 << QByteArray("http://zandrel.example/z.zip") << "Error: 11";
+    }
+    void redirects() {
+        QFETCH(int, hops);
+        QFETCH(QByteArray, lastHopTo);
+        QFETCH(QString, title);
+        const QByteArray body = release(3 * M);
+        const QString path = QStringLiteral("/files/z.zip");
+        f->server.serveRedirects(path, hops,
+                                 lastHopTo.isEmpty() ? Reply{Reply::Answer, 200, body}
+                                                     : Reply{Reply::Redirect, 302, lastHopTo});
+        f->servePage(UpdateFixture::page("2.1.0", f->server.url(path).toEncoded(), "Zandrel 2.1"));
+        f->fakes.messages->answers << 0;
+        f->fakes.fileDialogs->saveAnswers << target;
+        f->check(false);
+        QPointer<wAutoUpdate> window = wAutoUpdate::existing();
+        QVERIFY(window);
+        if (title.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(gone(window), 30000);
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.size(), body.size());
+            QVERIFY(file.readAll() == body);
+        } else {
+            QVERIFY(endsInError(window));
+            QCOMPARE(window->stTitle->text(), title);
+            QTRY_COMPARE(f->desktopFiles(), QStringList());
+        }
+    }
+
+    // The window shows what is known: the amount so far while the total is unknown, and the
+    // latest figures when the server pauses after a burst.
+    void progressShowsWhatIsKnown() {
+        QPointer<wAutoUpdate> window =
+            startDownload(Reply{Reply::Endless, 200, release(256 * 1024)});
+        QVERIFY(window);
+        const QRegularExpression amount(QStringLiteral("^\\d+(\\.\\d+)?MB$"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->stProgress->text().startsWith("1"), 30000);
+        QVERIFY2(amount.match(window->stProgress->text()).hasMatch(),
+                 qPrintable(window->stProgress->text()));
+        QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+        QTRY_VERIFY(gone(window));
+
+        window = startDownload(Reply{Reply::Stall, 200, release(4 * M)}, "/files/burst.zip");
+        QVERIFY(window);
+        QTRY_COMPARE_WITH_TIMEOUT(window->stProgress->text(), QStringLiteral("2MB of 4 MB"), 30000);
+        QCOMPARE(window->pbDownload->value(), window->pbDownload->maximum() / 2);
     }
 
     // A second download takes over the open window; the first one stops.

@@ -1,0 +1,22 @@
+#include "update/OfferText.h"
+
+namespace update {
+
+QString fFitOfferText(const QString& text, int maxLines, int maxCharacters) {
+    qsizetype end = std::min<qsizetype>(text.size(), maxCharacters);
+    qsizetype lineEnd = -1;
+    for (int line = 0; line < maxLines; ++line) {
+        lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
+        if (lineEnd < 0) break;
+    }
+    // Line ends with nothing after them cut nothing off.
+    if (lineEnd >= 0 && !QStringView(text).mid(lineEnd).trimmed().isEmpty())
+        end = std::min(end, lineEnd);
+    if (end == text.size()) return text;
+    // Never split a surrogate pair or a CR LF line end.
+    if (end > 0 && (text.at(end - 1).isHighSurrogate() || text.at(end - 1) == QLatin1Char('\r')))
+        --end;
+    return text.left(end) + QStringLiteral("...");
+}
+
+}  // namespace update
