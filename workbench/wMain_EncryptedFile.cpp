@@ -141,8 +141,8 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         // Closed or quit part-way: the file is left unwritten, without a word.
         pw1->hide();
     } catch (...) {
-        // Every other failure (a folder or bundle, an output that cannot be created, no
-        // Desktop): reported, and a batch goes on with its next file.
+        // Every other failure (a folder or bundle, an input that changed while it was read, an
+        // output that cannot be written): reported, and a batch goes on with its next file.
         pw1->hide();
         mCodebaseStd::sDisplayWarningMessage(encryptionWarning());
     }
