@@ -35,7 +35,9 @@ QString FakeFileDialogs::saveFile(const platform::FileDialogRequest& request) {
 std::unique_ptr<QPagedPaintDevice> FakePrinting::beginPrint(QWidget*) {
     ++dialogs;
     if (pdfPath.isEmpty()) return nullptr;
-    return std::make_unique<QPdfWriter>(pdfPath);
+    auto writer = std::make_unique<QPdfWriter>(pdfPath);
+    writer->setPageSize(paper);
+    return writer;
 }
 
 void FakeSpeech::speak(const QString& text) {

@@ -228,7 +228,8 @@ private slots:
         fakes->printing->pdfPath = dir.filePath(QStringLiteral("help.pdf"));
         help->tbHelp1->tooPrint->trigger();
         QCOMPARE(fakes->printing->dialogs, 1);
-        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath), QList<QSizeF>{QSizeF(540, 648)});
+        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath),
+                 QList<QSizeF>{pointsOf(fakes->printing->paper)});
 
         help->tbHelp1_Action(QStringLiteral("sep1"));  // separators do nothing
         QCOMPARE(fakes->printing->dialogs, 1);

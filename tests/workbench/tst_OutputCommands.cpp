@@ -83,9 +83,8 @@ private slots:
         window->sPrint();
         QCOMPARE(fakes->messages->explanations(), messages);
         QCOMPARE(fakes->printing->dialogs, pages ? 1 : 0);
-        const QList<QSizeF> sizes = pdfPageSizes(fakes->printing->pdfPath);
-        QCOMPARE(sizes.size(), pages);
-        for (const QSizeF& size : sizes) QCOMPARE(size, QSizeF(540, 648));
+        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath),
+                 QList<QSizeF>(pages, pointsOf(fakes->printing->paper)));
     }
 
     void email_data() {
