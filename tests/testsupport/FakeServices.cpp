@@ -51,7 +51,7 @@ FakeDesktop::FakeDesktop() {
 
 bool FakeDesktop::openUrl(const QUrl& url) {
     urls << url;
-    return true;
+    return !refuseUrls;
 }
 
 QString FakeDesktop::preferencesFolder() const {

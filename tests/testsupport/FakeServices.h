@@ -79,6 +79,7 @@ public:
     int yields = 0;
     bool noPreferences = false;
     bool noDesktop = false;
+    bool refuseUrls = false;  // as when no program takes the address
 };
 
 class FakeWindowEffects : public platform::WindowEffects {
