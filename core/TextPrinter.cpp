@@ -2,8 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -17,12 +15,11 @@ namespace core {
 
 namespace {
 
-// The fixed page and the one block on it, in points.
-constexpr double kPageWidth = 540;
-constexpr double kPageHeight = 648;
+// The block on every page, in points, whatever paper the user chose: 492 x 600 at (36, 36),
+// the frame of a page taken as 540 x 648.
 constexpr double kMargin = 36;
-constexpr double kTextWidth = kPageWidth - 48;     // 492
-constexpr double kBlockHeight = kPageHeight - 48;  // 600
+constexpr double kTextWidth = 540 - 48;    // 492
+constexpr double kBlockHeight = 648 - 48;  // 600
 
 // The top of every line of the laid-out document, in document units, and the bottom of the
 // last one.
@@ -49,11 +46,7 @@ Lines linesOf(QTextDocument& document) {
 }  // namespace
 
 int printTextOn(QPagedPaintDevice& device, const QString& text, const QFont& font) {
-    // Size and margins apart: a printer that insists on margins of its own still gets the size.
-    device.setPageSize(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point, QString(),
-                                 QPageSize::ExactMatch));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-
+    // The paper, its orientation and margins stay as the user chose them in the dialog.
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     // Points to device units: the text is laid out at the device's own resolution, so fonts

@@ -12,13 +12,14 @@ namespace core {
 // and the help window's help text. An empty text shows the information message "There is
 // Nothing to Print ..." and nothing else. Otherwise the print dialog (no page set-up) is shown
 // through platform::services().printing; a cancelled dialog ends it silently. The text is laid
-// out 492 points wide and drawn in blocks of at most 600 points high at (36, 36) on fixed pages
-// of 540 x 648 points; a new page is started only between two blocks, and after each block
-// other threads and pending events get a turn (mCodebaseStd::sYield).
+// out 492 points wide and drawn in blocks of at most 600 points high at (36, 36), one block to
+// a page of the paper chosen in the dialog, which the program never changes; a new page is
+// started only between two blocks, and after each block other threads and pending events get a
+// turn (mCodebaseStd::sYield).
 void printText(const QString& text, QWidget* parent);
 
-// The drawing part of printText on a device that is ready: sets the page to 540 x 648 points
-// without margins and draws the text in the given font. Returns the number of blocks (pages).
+// The drawing part of printText on a device that is ready, with its page as it is: draws the
+// text in the given font. Returns the number of blocks (pages).
 int printTextOn(QPagedPaintDevice& device, const QString& text, const QFont& font);
 
 }  // namespace core

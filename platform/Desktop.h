@@ -10,6 +10,10 @@ namespace platform {
 
 enum class DockBadge { None, Note, Caution };
 
+// The longest address, encoded, that can be handed to another program: the desktop passes it
+// as one argument, which Linux takes up to 128 KiB long, its closing zero byte included.
+inline constexpr qsizetype kLongestUrl = 128 * 1024 - 1;
+
 // What the program asks of the desktop beyond windows: the clipboard, URLs, special folders,
 // the application icon, quitting and letting pending events run.
 class Desktop {

@@ -8,8 +8,9 @@ namespace platform {
 
 struct FileDialogRequest {
     QString title;
+    // Shown where the platform's dialog has a place for it (the accept button).
     QString prompt;
-    // Save: the suggested file name; open: unused.
+    // The name the dialog suggests in its name field.
     QString suggestedName;
     // Folder the dialog starts in; empty means the platform's choice.
     QString initialDirectory;

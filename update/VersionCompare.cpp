@@ -1,5 +1,6 @@
 #include "update/VersionCompare.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace update {
@@ -10,12 +11,6 @@ int sign(qsizetype value) {
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
-qsizetype leadingDigits(const QString& part) {
-    qsizetype n = 0;
-    while (n < part.size() && part.at(n).isDigit() && part.at(n).unicode() < 128) ++n;
-    return n;
-}
-
 // Compares two runs of decimal digits by value, however long they are.
 int compareNumbers(QStringView a, QStringView b) {
     while (a.size() > 1 && a.front() == QLatin1Char('0')) a = a.mid(1);
@@ -24,27 +19,25 @@ int compareNumbers(QStringView a, QStringView b) {
     return sign(a.compare(b));
 }
 
-int compareParts(const QString& a, const QString& b) {
-    const qsizetype digitsA = leadingDigits(a);
-    const qsizetype digitsB = leadingDigits(b);
-    if (digitsA > 0 && digitsB > 0) {
-        if (const int byNumber =
-                compareNumbers(QStringView(a).left(digitsA), QStringView(b).left(digitsB)))
-            return byNumber;
-        return sign(
-            QStringView(a).mid(digitsA).compare(QStringView(b).mid(digitsB), Qt::CaseInsensitive));
-    }
-    return sign(a.compare(b, Qt::CaseInsensitive));
-}
-
 }  // namespace
 
+bool isReleaseVersion(const QString& version) {
+    static const QRegularExpression release(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]+)*")));
+    return release.match(version).hasMatch();
+}
+
 int compareVersions(const QString& a, const QString& b) {
+    const bool releaseA = isReleaseVersion(a);
+    const bool releaseB = isReleaseVersion(b);
+    if (releaseA != releaseB) return releaseA ? 1 : -1;
+    if (!releaseA) return sign(a.compare(b, Qt::CaseInsensitive));
+
     const QStringList partsA = a.split(QLatin1Char('.'));
     const QStringList partsB = b.split(QLatin1Char('.'));
     const qsizetype common = std::min(partsA.size(), partsB.size());
     for (qsizetype i = 0; i < common; ++i)
-        if (const int byPart = compareParts(partsA.at(i), partsB.at(i))) return byPart;
+        if (const int byPart = compareNumbers(partsA.at(i), partsB.at(i))) return byPart;
     return sign(partsA.size() - partsB.size());
 }
 

@@ -27,6 +27,7 @@
 #include "core/Pictures.h"
 #include "core/ScreenSettings.h"
 #include "platform/Services.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/ProgressWheel.h"
@@ -236,7 +237,7 @@ void wMain::CreateControls() {
     place(grpFeedback, {319, 371, 501, 88}, L | R | B);
     windowTabs << TabPlace{grpFeedback, 10};
 
-    lstFeedback = new QTreeWidget(grpFeedback);
+    lstFeedback = new FeedbackList(grpFeedback);
     lstFeedback->setObjectName(QStringLiteral("lstFeedback"));
     lstFeedback->setFont(smallSystemFont());
     lstFeedback->setColumnCount(2);

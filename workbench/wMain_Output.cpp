@@ -46,7 +46,16 @@ void wMain::sEmail() {
     const QString subject = QStringLiteral("[ Encrypted Message via Zandrel ]");
     const QString address = recipient + QStringLiteral("?subject=") + mailtoField(subject) +
                             QStringLiteral("&body=") + mailtoField(body);
-    platform::services().desktop->openUrl(QUrl(address, QUrl::StrictMode));
+    const QUrl url(address, QUrl::StrictMode);
+    // A long cipher text makes an address that no mail program can be handed; say so rather
+    // than leave the user waiting for a message that never opens.
+    if (url.toEncoded().size() > platform::kLongestUrl ||
+        !platform::services().desktop->openUrl(url)) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Problem Creating the Email Message ...") + QLatin1Char('\n') +
+            QStringLiteral(
+                "Please Use Copy to Clipboard and Paste the Encrypted Text into Your Email ..."));
+    }
 }
 
 void wMain::sClipboard() {

@@ -43,6 +43,8 @@ class EndToEnd : public QObject {
         std::function<void()> check;
     };
     QHash<QString, Command> commands;
+    // Every message box that any command showed, by the item that was used.
+    QStringList messagesSeen;
 
     void run(QAction* item, const Command& command) {
         QVERIFY(item);
@@ -51,6 +53,9 @@ class EndToEnd : public QObject {
         window->edtCipherText->setText(kCipher);
         if (command.prepare) command.prepare();
         item->trigger();
+        for (const auto& box : fakes.messages->shown)
+            messagesSeen << item->objectName() + QStringLiteral(": ") + box.message +
+                                QLatin1Char(' ') + box.explanation;
         command.check();
     }
 
@@ -113,7 +118,10 @@ private slots:
                                  QFile::remove(out + "print.pdf");
                              },
                              [&] { QVERIFY(contents(out + "print.pdf").startsWith("%PDF")); }};
-        commands["help"] = {nullptr,
+        // The toolbar and the menu each open the help window, so it is closed before each.
+        commands["help"] = {[&] {
+                                if (wHelp::exists()) wHelp::instance()->hide();
+                            },
                             [&] { QVERIFY(wHelp::exists() && wHelp::instance()->isVisible()); }};
         commands["preferences"] = {nullptr, [&] {
                                        QVERIFY(wGeneralSettings::exists());
@@ -181,7 +189,11 @@ private slots:
     }
 
     // Nothing above needed a message box beyond the update check's own report.
-    void noStrayMessages() { QVERIFY(fakes.messages->shown.size() <= 1); }
+    void noStrayMessages() {
+        QCOMPARE(messagesSeen.size(), 1);
+        QVERIFY2(messagesSeen.first().startsWith(QStringLiteral("FileCheckForUpdates: ")),
+                 qPrintable(messagesSeen.join(QLatin1Char('\n'))));
+    }
 };
 
 ZANDREL_TEST(EndToEnd);

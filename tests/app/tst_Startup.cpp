@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileOpenEvent>
 #include <QSlider>
 #include <QTest>
 
@@ -10,10 +11,13 @@
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "update/UpdateChecker.h"
+#include "workbench/DocumentMode.h"
+#include "workbench/wDecrypt.h"
 #include "workbench/wMain.h"
 
 // A normal start: the settings are loaded before the main window sets itself up, a first run
-// writes the general settings, and the one argument becomes the document to open.
+// writes the general settings, and the one argument, or a file-open event, becomes the
+// document to open.
 class Startup : public QObject {
     Q_OBJECT
     testsupport::FakeServices fakes;
@@ -48,6 +52,20 @@ private slots:
         QTRY_VERIFY(fakes.speech->spoken.contains(QStringLiteral("Welcome to Zandrel")));
         QVERIFY(fakes.messages->shown.isEmpty());
         QCOMPARE(App().pOpenedFile, document);
+    }
+
+    // The Mac hands a document to open as a file-open event: it is taken up like the argument.
+    void fileOpenEventOpensTheDocument() {
+        DocumentMode::sInstall();  // as start-up does
+        if (wDecrypt::exists()) wDecrypt::instance()->hide();
+        App().pOpenedFile.clear();
+
+        const QString document = fakes.desktop->desktopFolder() + QStringLiteral("b.zn4Enc");
+        QFileOpenEvent event(document);
+        QCoreApplication::sendEvent(qApp, &event);
+
+        QCOMPARE(App().pOpenedFile, document);
+        QVERIFY(wDecrypt::exists() && wDecrypt::instance()->isVisible());
     }
 };
 

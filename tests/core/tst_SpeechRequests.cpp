@@ -34,6 +34,21 @@ public:
     bool released = false;
     QStringList spoken;
 };
+
+// A speech service that notes the thread that hands it each text.
+class ThreadNotingSpeech : public platform::Speech {
+public:
+    void speak(const QString&) override {
+        QMutexLocker locker(&lock);
+        threads << QPointer<QThread>(QThread::currentThread());
+    }
+    QList<QPointer<QThread>> seen() {
+        QMutexLocker locker(&lock);
+        return threads;
+    }
+    QMutex lock;
+    QList<QPointer<QThread>> threads;
+};
 }  // namespace
 
 // Speaking starts a thread that hands the text to the synthesizer; no caller waits.
@@ -85,14 +100,16 @@ private slots:
         QCOMPARE(slow->texts().first().size(), 100000);
     }
 
+    // Nobody keeps the speech thread: the one that speaking starts deletes itself once done.
     void threadDeletesItselfWhenDone() {
         testsupport::FakeServices fakes;
-        mCodeBaseGlv::SETpSpeechText("");
-        QPointer<tSpeechThread> thread = new tSpeechThread;
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        thread->start();
+        auto* noting = new ThreadNotingSpeech;
+        platform::services().speech.reset(noting);
+        mCodebaseStd::sSpeakText(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(noting->seen().size(), 1, 5000);
+        const QPointer<QThread> thread = noting->seen().first();
+        QVERIFY(qobject_cast<tSpeechThread*>(thread.data()) || thread.isNull());
         QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
-        QCOMPARE(fakes.speech->spoken, QStringList{""});
     }
 };
 

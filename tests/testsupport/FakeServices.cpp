@@ -35,7 +35,9 @@ QString FakeFileDialogs::saveFile(const platform::FileDialogRequest& request) {
 std::unique_ptr<QPagedPaintDevice> FakePrinting::beginPrint(QWidget*) {
     ++dialogs;
     if (pdfPath.isEmpty()) return nullptr;
-    return std::make_unique<QPdfWriter>(pdfPath);
+    auto writer = std::make_unique<QPdfWriter>(pdfPath);
+    writer->setPageSize(paper);
+    return writer;
 }
 
 void FakeSpeech::speak(const QString& text) {
@@ -49,7 +51,7 @@ FakeDesktop::FakeDesktop() {
 
 bool FakeDesktop::openUrl(const QUrl& url) {
     urls << url;
-    return true;
+    return !refuseUrls;
 }
 
 QString FakeDesktop::preferencesFolder() const {

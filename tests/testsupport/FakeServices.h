@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPageSize>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,11 +35,13 @@ public:
     QList<platform::FileDialogRequest> saved;
 };
 
-// Prints into a PDF file instead of a printer; cancels when pdfPath is empty.
+// Prints into a PDF file instead of a printer, on the paper the "user" chose; cancels when
+// pdfPath is empty.
 class FakePrinting : public platform::Printing {
 public:
     std::unique_ptr<QPagedPaintDevice> beginPrint(QWidget* parent) override;
     QString pdfPath;
+    QPageSize paper{QPageSize::A4};
     int dialogs = 0;
 };
 
@@ -76,6 +79,7 @@ public:
     int yields = 0;
     bool noPreferences = false;
     bool noDesktop = false;
+    bool refuseUrls = false;  // as when no program takes the address
 };
 
 class FakeWindowEffects : public platform::WindowEffects {

@@ -14,10 +14,19 @@ std::map<std::string, TestFactory>& registry() {
     static std::map<std::string, TestFactory> tests;
     return tests;
 }
+ApplicationFactory& applicationFactory() {
+    static ApplicationFactory factory;
+    return factory;
+}
 }  // namespace
 
 bool registerTest(const char* name, TestFactory factory) {
     registry().emplace(name, std::move(factory));
+    return true;
+}
+
+bool registerApplication(ApplicationFactory factory) {
+    applicationFactory() = std::move(factory);
     return true;
 }
 
@@ -31,7 +40,9 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
-    QApplication application(argc, argv);
+    const auto& factory = testsupport::applicationFactory();
+    const std::unique_ptr<QApplication> application =
+        factory ? factory(argc, argv) : std::make_unique<QApplication>(argc, argv);
     auto& tests = testsupport::registry();
     QStringList arguments = QApplication::arguments();
     const QString program = arguments.takeFirst();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -8,6 +9,11 @@ namespace testsupport {
 
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 bool registerTest(const char* name, TestFactory factory);
+
+// A test program whose tests need the program's own application class makes it here; the
+// others run under a plain QApplication.
+using ApplicationFactory = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
+bool registerApplication(ApplicationFactory factory);
 
 }  // namespace testsupport
 

@@ -1,7 +1,9 @@
+#include <QNetworkProxy>
 #include <QTest>
 
 #include "platform/QtHttp.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/update/LoopbackServer.h"
 #include "update/UpdateChecker.h"
 
 // The update channel hands the user a program: it travels over HTTPS, with plain http only on
@@ -32,10 +34,22 @@ private slots:
         QCOMPARE(platform::QtHttp::isPermittedAddress(QUrl(url)), permitted);
     }
 
+    // Through a proxy on this machine, which would answer for any address, a refused address
+    // brings nothing back and is never even asked for.
     void refusedAddressIsNeverAsked() {
+        const QString refused =
+            QStringLiteral("http://zandrel.example/autoupdate/zandrel_osx.html");
+        LoopbackServer proxy;
+        proxy.serve(refused, QByteArray("<version>9.9.9</version>"));
+        const QNetworkProxy previous = QNetworkProxy::applicationProxy();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                         QStringLiteral("127.0.0.1"),
+                                                         quint16(proxy.url(QString()).port())));
         platform::QtHttp http;
-        QCOMPARE(http.get(QUrl("http://zandrel.example/autoupdate/zandrel_osx.html"), 5, 1024),
-                 QByteArray());
+        const QByteArray page = http.get(QUrl(refused), 5, 1024);
+        QNetworkProxy::setApplicationProxy(previous);
+        QCOMPARE(page, QByteArray());
+        QCOMPARE(proxy.requests, QStringList());
     }
 
     void programAsksTheMaker() {

@@ -60,7 +60,10 @@ private slots:
         QTest::newRow("newer, asked") << page("2.1.0") << true << "offer";
         QTest::newRow("newer, at start-up") << page("2.1.0") << false << "offer";
         QTest::newRow("patch") << page("2.0.1") << true << "offer";
-        QTest::newRow("letter suffix") << page("2.0.0a") << true << "offer";
+        // Only dotted numbers are releases: anything else is never offered.
+        QTest::newRow("letter suffix, asked") << page("2.0.0a") << true << "latest";
+        QTest::newRow("pre-release tag, at start-up") << page("3.0.0-beta") << false << "";
+        QTest::newRow("letters, asked") << page("abc") << true << "latest";
         QTest::newRow("two-digit major") << page("10.0.0") << false << "offer";
         QTest::newRow("same, asked") << page("2.0.0") << true << "latest";
         QTest::newRow("same, at start-up") << page("2.0.0") << false << "";

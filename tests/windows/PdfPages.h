@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -29,4 +30,9 @@ inline QList<QSizeF> pdfPageSizes(const QString& path) {
                         found.captured(4).toDouble() - found.captured(2).toDouble());
     }
     return sizes;
+}
+
+// A paper's size in points, as a PDF page of that paper has it.
+inline QSizeF pointsOf(const QPageSize& paper) {
+    return QSizeF(paper.sizePoints());
 }

@@ -212,7 +212,14 @@ private slots:
         wHelp* help = wHelp::instance();
         const bool linux = platformCode == "L";
         QCOMPARE(help->slideTransparency->isHidden(), linux);
-        QCOMPARE(help->popupHELP->height(), linux ? 30 : help->popupHELP->height());
+        // On Linux the pop-up is 30 high and 5 higher up; elsewhere at (32, 48), at least 20 high
+        // (places in the window, less the group box's origin at (20, 14)).
+        const QRect popup = help->popupHELP->geometry();
+        QCOMPARE(popup.topLeft(), linux ? QPoint(12, 29) : QPoint(12, 34));
+        if (linux)
+            QCOMPARE(popup.height(), 30);
+        else
+            QVERIFY(popup.height() >= 20);
 
         help->tbHelp1_Action(QStringLiteral("TOOSPEAK"));  // names compare ignoring case
         if (linux) {
@@ -228,7 +235,8 @@ private slots:
         fakes->printing->pdfPath = dir.filePath(QStringLiteral("help.pdf"));
         help->tbHelp1->tooPrint->trigger();
         QCOMPARE(fakes->printing->dialogs, 1);
-        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath), QList<QSizeF>{QSizeF(540, 648)});
+        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath),
+                 QList<QSizeF>{pointsOf(fakes->printing->paper)});
 
         help->tbHelp1_Action(QStringLiteral("sep1"));  // separators do nothing
         QCOMPARE(fakes->printing->dialogs, 1);

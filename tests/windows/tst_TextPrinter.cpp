@@ -48,28 +48,35 @@ QString paragraphForBlocks(double blocks) {
 class TextPrinter : public QObject {
     Q_OBJECT
 private slots:
-    void printsBlocksOnFixedPages_data() {
+    // One block to a page, on whichever paper the user chose: the paper is never changed.
+    void printsBlocksOnTheChosenPaper_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QPageSize>("paper");
         QTest::addColumn<int>("pages");
-        QTest::newRow("one line") << QStringLiteral("hello world") << 1;
-        QTest::newRow("one block") << lines(linesForBlocks(0.5)) << 1;
-        QTest::newRow("three blocks") << lines(linesForBlocks(2.5)) << 3;
-        QTest::newRow("one long paragraph, wrapped") << paragraphForBlocks(1.5) << 2;
+        const QPageSize a4(QPageSize::A4);
+        const QPageSize letter(QPageSize::Letter);
+        QTest::newRow("one line, A4") << QStringLiteral("hello world") << a4 << 1;
+        QTest::newRow("one line, Letter") << QStringLiteral("hello world") << letter << 1;
+        QTest::newRow("one block, A4") << lines(linesForBlocks(0.5)) << a4 << 1;
+        QTest::newRow("three blocks, A4") << lines(linesForBlocks(2.5)) << a4 << 3;
+        QTest::newRow("three blocks, Letter") << lines(linesForBlocks(2.5)) << letter << 3;
+        QTest::newRow("one long paragraph, wrapped, Letter")
+            << paragraphForBlocks(1.5) << letter << 2;
     }
-    void printsBlocksOnFixedPages() {
+    void printsBlocksOnTheChosenPaper() {
         QFETCH(QString, text);
+        QFETCH(QPageSize, paper);
         QFETCH(int, pages);
         testsupport::FakeServices fakes;
         QTemporaryDir dir;
         fakes.printing->pdfPath = dir.filePath(QStringLiteral("out.pdf"));
+        fakes.printing->paper = paper;
 
         core::printText(text, nullptr);
 
         QCOMPARE(fakes.printing->dialogs, 1);
         QVERIFY(fakes.messages->shown.isEmpty());
-        const QList<QSizeF> sizes = pdfPageSizes(fakes.printing->pdfPath);
-        QCOMPARE(sizes.size(), pages);
-        for (const QSizeF& size : sizes) QCOMPARE(size, QSizeF(540, 648));
+        QCOMPARE(pdfPageSizes(fakes.printing->pdfPath), QList<QSizeF>(pages, pointsOf(paper)));
         // Other threads and pending events get a turn after every block.
         QVERIFY(fakes.desktop->yields >= pages);
     }

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/QtFileDialogs.h"
+#include "tests/testsupport/FileDialogProbe.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
@@ -34,6 +36,36 @@ private slots:
         const auto& request = f.fakes->fileDialogs->opened.first();
         QCOMPARE(request.title, QStringLiteral("Select Encrypted File"));
         QCOMPARE(request.prompt, QStringLiteral("Zandrel Open"));
+    }
+
+    // What the user sees in the real dialogs: the title, the prompt and the name "cipher".
+    void realDialogs_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("open") << false << "Select Encrypted File"
+                              << "Zandrel Open";
+        QTest::newRow("save") << true << "Save Encrypted File"
+                              << "Zandrel Save";
+    }
+    void realDialogs() {
+        QFETCH(bool, save);
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        fill(f.window->edtCipherText, "bUquwdpL+KPBiFw=");
+        // The real dialogs in place of the fake ones; the fixture puts the old services back.
+        platform::services().fileDialogs = std::make_unique<platform::QtFileDialogs>();
+        f.fakes->fileDialogs = nullptr;
+
+        const testsupport::ShownFileDialog shown = testsupport::cancelFileDialog(
+            [&] { save ? f.window->sSaveFile() : f.window->sOpenFile(); });
+
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.prompt, prompt);
+        QCOMPARE(shown.name, QStringLiteral("cipher"));
+        QCOMPARE(f.window->edtCipherText->realText(), QStringLiteral("bUquwdpL+KPBiFw="));
+        QVERIFY(f.fakes->messages->shown.isEmpty());
     }
 
     void saveAndOpenRoundTrip_data() {

@@ -87,6 +87,43 @@ private slots:
         QCOMPARE(window->chkShowSecret->text(), QStringLiteral("Show"));
     }
 
+    // The feedback list's line settings: a thin dotted line between the columns, wherever the
+    // user drags the divider, over the whole height; none between the rows.
+    void feedbackListLines_data() {
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty, as opened") << 210 << 0;
+        QTest::newRow("as opened") << 210 << 3;
+        QTest::newRow("divider dragged") << 150 << 3;
+    }
+    void feedbackListLines() {
+        QFETCH(int, firstColumn);
+        QFETCH(int, rows);
+        QTreeWidget* list = window->lstFeedback;
+        list->clear();
+        for (int i = 0; i < rows; ++i)
+            list->addTopLevelItem(new QTreeWidgetItem({QString(), QString::number(i)}));
+        list->setColumnWidth(0, firstColumn);
+        const QImage picture = list->viewport()->grab().toImage();
+        const QRgb base = list->palette().color(QPalette::Base).rgb();
+        const auto marked = [&](int x, int y) { return picture.pixel(x, y) != base; };
+
+        int dots = 0;
+        for (int y = 0; y < picture.height(); ++y) dots += marked(firstColumn - 1, y);
+        QVERIFY2(dots > picture.height() / 4 && dots < picture.height() * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(dots).arg(picture.height())));
+        for (int y = 0; y < picture.height(); ++y) QVERIFY(!marked(firstColumn - 4, y));
+        // Between the first and second row, right of the short texts.
+        if (rows > 1) {
+            const int between = list->visualItemRect(list->topLevelItem(0)).bottom() + 1;
+            for (int x = picture.width() / 2; x < picture.width(); ++x)
+                QVERIFY(!marked(x, between));
+        }
+
+        list->clear();
+        list->setColumnWidth(0, 210);
+    }
+
     void neverSmallerThanItsMinimum() {
         window->resize(100, 100);
         QCOMPARE(window->Width(), 840);

@@ -83,9 +83,8 @@ private slots:
         window->sPrint();
         QCOMPARE(fakes->messages->explanations(), messages);
         QCOMPARE(fakes->printing->dialogs, pages ? 1 : 0);
-        const QList<QSizeF> sizes = pdfPageSizes(fakes->printing->pdfPath);
-        QCOMPARE(sizes.size(), pages);
-        for (const QSizeF& size : sizes) QCOMPARE(size, QSizeF(540, 648));
+        QCOMPARE(pdfPageSizes(fakes->printing->pdfPath),
+                 QList<QSizeF>(pages, pointsOf(fakes->printing->paper)));
     }
 
     void email_data() {
@@ -124,6 +123,40 @@ private slots:
         QCOMPARE(fakes->messages->explanations(),
                  QStringList{"Please Enter Encrypted Text to Proceed ..."});
         QVERIFY(fakes->desktop->urls.isEmpty());
+    }
+
+    // An address that cannot be handed to a mail program is not lost in silence: a warning
+    // says so and points to the Clipboard command.
+    void emailThatCannotBeHandedOver_data() {
+        QTest::addColumn<qsizetype>("overLongest");  // characters over the longest address
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no mail program") << qsizetype(-100000) << true << true;
+        QTest::newRow("longest address") << qsizetype(0) << false << false;
+        QTest::newRow("one character longer") << qsizetype(1) << false << true;
+        QTest::newRow("far longer") << qsizetype(100000) << false << true;
+    }
+    void emailThatCannotBeHandedOver() {
+        QFETCH(qsizetype, overLongest);
+        QFETCH(bool, refused);
+        QFETCH(bool, warned);
+        // Letters and digits go into the address as they are, one character each.
+        fill(window->edtCipherText, QStringLiteral("A"));
+        window->sEmail();
+        const qsizetype rest = fakes->desktop->urls.takeLast().toEncoded().size() - 1;
+        const QString cipherText(platform::kLongestUrl - rest + overLongest, QLatin1Char('A'));
+        fill(window->edtCipherText, cipherText);
+        fakes->desktop->refuseUrls = refused;
+
+        window->sEmail();
+
+        const QStringList warning{
+            "Problem Creating the Email Message ...\nPlease Use Copy to Clipboard and Paste the "
+            "Encrypted Text into Your Email ..."};
+        QCOMPARE(fakes->messages->explanations(), warned ? warning : QStringList{});
+        if (warned) QCOMPARE(fakes->messages->shown.first().icon, platform::MessageIcon::Caution);
+        // Too long for any program: not even tried.
+        QCOMPARE(fakes->desktop->urls.size(), overLongest > 0 ? 0 : 1);
     }
 
     void clipboard_data() {
