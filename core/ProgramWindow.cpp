@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/Menu.h"
 
@@ -32,19 +33,24 @@ int ProgramWindow::Top() const {
     return y();
 }
 
+int ProgramWindow::storedOrNone(int value) {
+    return value < -kMaxExtent || value > kMaxExtent ? 0 : value;
+}
+
+// Stored values come from a file the user may have edited: clamped before any arithmetic.
 void ProgramWindow::setHeight(int height) {
-    resize(width(), height + chromeHeight());
+    resize(width(), std::clamp(height, 0, kMaxExtent) + chromeHeight());
     if (layout()) layout()->activate();
 }
 void ProgramWindow::setWidth(int width) {
-    resize(width, height());
+    resize(std::clamp(width, 0, kMaxExtent), height());
     if (layout()) layout()->activate();
 }
 void ProgramWindow::setLeft(int left) {
-    move(left, y());
+    move(std::clamp(left, -kMaxExtent, kMaxExtent), y());
 }
 void ProgramWindow::setTop(int top) {
-    move(x(), top);
+    move(x(), std::clamp(top, -kMaxExtent, kMaxExtent));
 }
 
 QMenu* ProgramWindow::EditMenu() const {

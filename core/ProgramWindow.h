@@ -13,6 +13,13 @@ class ProgramWindow : public QMainWindow {
 public:
     using QMainWindow::QMainWindow;
 
+    // The largest size, and the farthest distance from the main screen's corner, that a window
+    // can have (window systems count in 16 bits). The setters clamp to it.
+    static constexpr int kMaxExtent = 32000;
+    // A stored size or position beyond that, which no window or screen has (a damaged file),
+    // counts as none stored: 0.
+    static int storedOrNone(int value);
+
     int Height() const;
     int Width() const;
     int Left() const;

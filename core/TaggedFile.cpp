@@ -4,22 +4,25 @@
 #include <QFileInfo>
 #include <climits>
 
+#include "core/LineReader.h"
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 
 namespace core {
 
+namespace {
+// A tagged line holds a tag and a short value; only the start of a longer (damaged) line is
+// kept, and the rest is skipped without being held.
+constexpr qsizetype kMaxLineLength = 64 * 1024;
+}  // namespace
+
 std::optional<QStringList> readLines(const QString& path, int count) {
     if (path.isEmpty()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    LineReader reader(file);
     QStringList lines;
-    for (int i = 0; i < count; ++i) {
-        QByteArray line = file.atEnd() ? QByteArray() : file.readLine();
-        if (line.endsWith('\n')) line.chop(1);
-        if (line.endsWith('\r')) line.chop(1);
-        lines << QString::fromUtf8(line);
-    }
+    for (int i = 0; i < count; ++i) lines << QString::fromUtf8(reader.next(kMaxLineLength));
     return lines;
 }
 

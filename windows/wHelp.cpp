@@ -236,12 +236,12 @@ void wHelp::sSetupWindow() {
 
 void wHelp::sGetWindowPosition() {
     // MakeTransparentMBS: Qt windows take an opacity without preparation.
-    const int storedHeight = mScreenSettings::GEThWinHeight();
+    const int storedHeight = storedOrNone(mScreenSettings::GEThWinHeight());
     setHeight(storedHeight < MinHeight ? MinHeight : storedHeight);
-    const int storedWidth = mScreenSettings::GEThWinWidth();
+    const int storedWidth = storedOrNone(mScreenSettings::GEThWinWidth());
     setWidth(storedWidth < MinWidth ? MinWidth : storedWidth);
-    setLeft(mScreenSettings::GEThWinLeft());
-    setTop(mScreenSettings::GEThWinTop());
+    setLeft(storedOrNone(mScreenSettings::GEThWinLeft()));
+    setTop(storedOrNone(mScreenSettings::GEThWinTop()));
     if (Top() < 60) setTop(60);
     if (Left() < 25) setLeft(25);
     if (mScreenSettings::GEThWinTransp() <= 10) mScreenSettings::SEThWinTransp(100);

@@ -401,13 +401,13 @@ void wMain::sSetupWindow() {
 
 void wMain::sGetWindowPosition() {
     // First run (nothing stored): the size the window was designed at, so that every pane shows.
-    const int h = mScreenSettings::GETpWinHeight();
+    const int h = storedOrNone(mScreenSettings::GETpWinHeight());
     setHeight(h == 0 ? kDesignSize.height() : std::max(h, MinHeight));
-    setWidth(std::max(mScreenSettings::GETpWinWidth(), MinWidth));
+    setWidth(std::max(storedOrNone(mScreenSettings::GETpWinWidth()), MinWidth));
 
-    const int l = mScreenSettings::GETpWinLeft();
+    const int l = storedOrNone(mScreenSettings::GETpWinLeft());
     setLeft(l >= 0 && l < 45 ? 45 : l);
-    const int t = mScreenSettings::GETpWinTop();
+    const int t = storedOrNone(mScreenSettings::GETpWinTop());
     setTop(t >= 0 && t < 100 ? 100 : t);
 
     if (mScreenSettings::GETpWinTransp() <= 10) mScreenSettings::SETpWinTransp(100);

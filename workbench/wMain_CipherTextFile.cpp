@@ -3,6 +3,7 @@
 
 #include "core/CodebaseStd.h"
 #include "core/FileCipher.h"
+#include "core/LineReader.h"
 #include "platform/Services.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
@@ -13,12 +14,9 @@ namespace {
 // The header line's text; nothing reads it back.
 const QString kHeaderText;
 
-// One line of a text file without its line end; the empty text past the end.
-QString nextLine(QFile& file) {
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return QString::fromUtf8(line);
-}
+// The pane needs seconds per MB to lay out one long line, so a larger file would hold the window.
+// The bound still takes the cipher text of 1.5 MB of clear text (1 MB makes a line of 1.4 MB).
+constexpr qint64 kMaxCipherTextFile = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -65,14 +63,24 @@ void wMain::sOpenFile() {
     const QString path = platform::services().fileDialogs->openFile(request);
     if (path.isEmpty()) return;
 
-    // Regular files only: opening a pipe would wait for a writer for ever.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const auto failed = [] {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("O1: An Error Occurred Opening Text Input Stream ..."));
-        return;
-    }
-    xHeader = mCodebaseStd::fParseXMLTypeFile(nextLine(file), QStringLiteral("xHeader"));
-    xMessage = mCodebaseStd::fParseXMLTypeFile(nextLine(file), QStringLiteral("xMessage"));
+    };
+    // Regular files only: opening a pipe would wait for a writer for ever.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > kMaxCipherTextFile || !file.open(QIODevice::ReadOnly))
+        return failed();
+    // The bound holds for the two lines together, also when the file grows meanwhile.
+    core::LineReader reader(file);
+    bool cut = false;
+    const QByteArray header = reader.next(kMaxCipherTextFile, &cut);
+    if (cut) return failed();
+    const QByteArray message = reader.next(kMaxCipherTextFile - header.size(), &cut);
+    if (cut) return failed();
+    xHeader = mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(header), QStringLiteral("xHeader"));
+    xMessage =
+        mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(message), QStringLiteral("xMessage"));
     edtCipherText->setText(xMessage);
 }

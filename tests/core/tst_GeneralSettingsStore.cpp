@@ -9,6 +9,7 @@
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -77,6 +78,32 @@ private slots:
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), update);
         QCOMPARE(mGeneralSettings::GETpUseSpeech(), speech);
         QCOMPARE(settingsfiles::read(path_), file);  // loading never rewrites a file
+    }
+
+    // A damaged line of hundreds of MB is read only as far as its start and the rest skipped
+    // without being held; the lines after it keep their values.
+    void hugeLineIsSkipped_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("update");
+        const QString file = fileOf("FALSE", "true");
+        const qsizetype reservedEnd = file.indexOf("</pReserved1>");
+        QTest::newRow("reserved line")
+            << file.left(reservedEnd) << file.mid(reservedEnd) << "FALSE";
+        // Cut before its closing tag, the line holds no value: the check is off.
+        const qsizetype updateEnd = file.indexOf("</pUpdateAtStartup>");
+        QTest::newRow("inside a value") << file.left(updateEnd) << file.mid(updateEnd) << "";
+    }
+    void hugeLineIsSkipped() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, update);
+        settingsfiles::writeWithZeros(path_, before, 300 << 20, after);
+        const qint64 peak = testsupport::peakMemory();
+        mGeneralSettings::sLoadPrefs();
+        QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), update);
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("true"));
     }
 
     void saveRewritesTheFile() {

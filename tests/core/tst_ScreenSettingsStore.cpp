@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -19,12 +20,9 @@ QList<int> allValues() {
 }
 
 QString fileOf(const QList<int>& v) {
-    const char* tags[] = {"pWinHeight", "pWinWidth", "pWinLeft", "pWinTop", "pWinTransp",
-                          "hWinHeight", "hWinWidth", "hWinLeft", "hWinTop", "hWinTransp"};
-    QString text;
-    for (int i = 0; i < v.size(); ++i)
-        text += QString("<%1>%2</%1>\n").arg(QLatin1String(tags[i])).arg(v[i]);
-    return text;
+    QStringList texts;
+    for (int value : v) texts << QString::number(value);
+    return settingsfiles::screenSettings(texts);
 }
 }  // namespace
 
@@ -95,6 +93,30 @@ private slots:
         mScreenSettings::sReset();
         mScreenSettings::sLoadPrefs();
         QCOMPARE(allValues(), values);
+    }
+
+    // A damaged line of hundreds of MB is read only as far as its start and the rest skipped
+    // without being held; the lines after it keep their values.
+    void hugeLineIsSkipped_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("height");
+        const QString rest = fileOf({1, 2, -3, 4, 5, 6, 7, 8, -9, 10}).section('\n', 1);
+        QTest::newRow("after the first tag") << "<pWinHeight>1</pWinHeight>"
+                                             << "\n" + rest << 1;
+        // Cut before its closing tag, the line holds no value.
+        QTest::newRow("inside the first value") << "<pWinHeight>1"
+                                                << "</pWinHeight>\n" + rest << 0;
+    }
+    void hugeLineIsSkipped() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, height);
+        settingsfiles::writeWithZeros(path_, before, 300 << 20, after);
+        const qint64 peak = testsupport::peakMemory();
+        mScreenSettings::sLoadPrefs();
+        QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
+        QCOMPARE(allValues(), (QList<int>{height, 2, -3, 4, 5, 6, 7, 8, -9, 10}));
     }
 
     void transparencySettersReachTheFileOnSave() {

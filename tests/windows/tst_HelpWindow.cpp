@@ -11,6 +11,7 @@
 #include "core/CodebaseStd.h"
 #include "core/Menu.h"
 #include "core/ScreenSettings.h"
+#include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/windows/PdfPages.h"
@@ -147,6 +148,31 @@ private slots:
         QCOMPARE(mScreenSettings::GEThWinTransp(), expected[4]);
         QVERIFY(!fakes->windowEffects->alphas.isEmpty());
         QVERIFY(qAbs(fakes->windowEffects->alphas.last() - expected[4] / 100.0) < 1e-6);
+    }
+
+    // A hand-edited file may hold any number. A size or position no window or screen has counts
+    // as none stored, so the window still opens on the screen; the largest stay as stored.
+    void damagedPlacement_data() {
+        QTest::addColumn<QStringList>("stored");  // height, width, left, top
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> firstRun{495, 461, 25, 60};
+        QTest::newRow("largest Integer") << QStringList(4, "2147483647") << firstRun;
+        QTest::newRow("past the largest") << QStringList(4, "99999999999") << firstRun;
+        QTest::newRow("smallest Integer") << QStringList(4, "-2147483648") << firstRun;
+        QTest::newRow("past the smallest") << QStringList(4, "-99999999999") << firstRun;
+        QTest::newRow("farthest a screen reaches")
+            << QStringList{"600", "500", "32000", "32000"} << QList<int>{600, 500, 32000, 32000};
+    }
+    void damagedPlacement() {
+        QFETCH(QStringList, stored);
+        QFETCH(QList<int>, expected);
+        settingsfiles::write(
+            mCodeBaseGlv::GETpScreenSettingsFileName(),
+            settingsfiles::screenSettings(QStringList(5, "0") + stored + QStringList{"80"}));
+        mScreenSettings::sLoadPrefs();
+        wHelp* help = wHelp::instance();
+        QCOMPARE((QList<int>{help->Height(), help->Width(), help->Left(), help->Top()}), expected);
+        QCOMPARE(help->slideTransparency->value(), 80);
     }
 
     void sliderSetsAlphaAndCloseSavesUnderHelpKey() {

@@ -1,10 +1,12 @@
 #include <sys/stat.h>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/QtFileDialogs.h"
 #include "tests/testsupport/FileDialogProbe.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/GhostField.h"
@@ -123,6 +125,44 @@ private slots:
         QCOMPARE(WorkbenchFixture::entries(folder.path()),
                  existing ? QStringList{"cipher"} : QStringList{});
         QCOMPARE(WorkbenchFixture::read(path), existing ? "old content" : QByteArray());
+    }
+
+    // The cipher text of a 1 MB clear text is one line of 1.4 MB; it opens whole.
+    void largeCipherTextOpens() {
+        QByteArray clear(1 << 20, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(clear.data()), clear.size() / 4);
+        const QByteArray cipher = clear.toBase64();
+        const QString path = dir.filePath("large");
+        WorkbenchFixture::write(path, "<xHeader></xHeader>\n<xMessage>" + cipher + "</xMessage>\n");
+        f.fakes->fileDialogs->openAnswers << path;
+        f.window->sOpenFile();
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.window->edtCipherText->realText(), QString::fromLatin1(cipher));
+    }
+
+    // A file larger than any cipher text the pane can show quickly is refused at once, unread.
+    void oversizedFileRefusedUnread_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("just over 2 MiB") << (qint64(2) << 20) + 1;
+        QTest::newRow("600 MB") << qint64(600) * 1000 * 1000;
+    }
+    void oversizedFileRefusedUnread() {
+        QFETCH(qint64, size);
+        const QString path = dir.filePath("oversized");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<xHeader></xHeader>\n<xMessage>");
+            QVERIFY(file.resize(size));  // a hole: made at once, no disk used
+        }
+        fill(f.window->edtCipherText, "keep me");
+        f.fakes->fileDialogs->openAnswers << path;
+        const qint64 peak = testsupport::peakMemory();
+        f.window->sOpenFile();
+        QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"O1: An Error Occurred Opening Text Input Stream ..."});
+        QCOMPARE(f.window->edtCipherText->realText(), QStringLiteral("keep me"));
     }
 
     void failures_data() {

@@ -13,6 +13,7 @@
 #include "core/GeneralSettings.h"
 #include "core/ScreenSettings.h"
 #include "core/Zandrel.h"
+#include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "workbench/GhostField.h"
@@ -80,6 +81,31 @@ private slots:
         QCOMPARE(window->slideTransparency->value(), expected[4]);
         QVERIFY(qAbs(fakes.windowEffects->alphas.last() - expected[4] / 100.0) < 1.0 / 255);
         QCOMPARE(mScreenSettings::GETpWinTransp(), storedTransparency);
+    }
+
+    // A hand-edited file may hold any number. A size or position no window or screen has counts
+    // as none stored, so the window still opens on the screen; the largest stay as stored.
+    void damagedPlacement_data() {
+        QTest::addColumn<QStringList>("stored");  // height, width, left, top
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> firstRun{500, 840, 45, 100};
+        QTest::newRow("largest Integer") << QStringList(4, "2147483647") << firstRun;
+        QTest::newRow("past the largest") << QStringList(4, "99999999999") << firstRun;
+        QTest::newRow("smallest Integer") << QStringList(4, "-2147483648") << firstRun;
+        QTest::newRow("past the smallest") << QStringList(4, "-99999999999") << firstRun;
+        QTest::newRow("farthest a screen reaches") << QStringList{"600", "900", "-32000", "-32000"}
+                                                   << QList<int>{600, 900, -32000, -32000};
+    }
+    void damagedPlacement() {
+        QFETCH(QStringList, stored);
+        QFETCH(QList<int>, expected);
+        settingsfiles::write(mCodeBaseGlv::GETpScreenSettingsFileName(),
+                             settingsfiles::screenSettings(stored + QStringList{"80"}));
+        mScreenSettings::sLoadPrefs();
+        window->sGetWindowPosition();
+        QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
+                 expected);
+        QCOMPARE(window->slideTransparency->value(), 80);
     }
 
     void sliderSetsOpacityAtOnce() {
