@@ -1,5 +1,4 @@
 #pragma once
-// lead removes this line.
 
 #include <QByteArrayView>
 #include <memory>
