@@ -29,6 +29,8 @@ QByteArray fDecryptZoneText(const QByteArray& text, const QString& secret);
 
 // Tagged lines and small helpers.
 QString fParseXMLTypeFile(const QString& text, const QString& tag);
+// Fits the text to `length` characters (code points): cut, or padded with one `fill` per
+// missing character.
 QString fFixStringLength(QString text, int length, const QString& fill);
 QString fGetDateFromComputer();
 void sSendFeedback();

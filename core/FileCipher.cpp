@@ -12,6 +12,7 @@
 
 #include "core/Base64.h"
 #include "core/BlowfishOfb.h"
+#include "core/CodebaseStd.h"
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 
@@ -203,14 +204,10 @@ bool isContinuationByte(char byte) {
 }  // namespace
 
 QByteArray trailerFor(const QString& fileName) {
-    QList<uint> codePoints = fileName.toUcs4();
-    if (codePoints.size() > kTrailerCodePoints - 1) codePoints.resize(kTrailerCodePoints - 1);
-    QByteArray trailer =
-        QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
-                          codePoints.size())
-            .toUtf8();
-    trailer.append(QByteArray(kTrailerCodePoints - codePoints.size(), '*'));
-    return trailer;
+    // Cut to 99 characters first, so at least one "*" always follows the name.
+    const QString name =
+        mCodebaseStd::fFixStringLength(fileName, kTrailerCodePoints - 1, QString());
+    return mCodebaseStd::fFixStringLength(name, kTrailerCodePoints, QStringLiteral("*")).toUtf8();
 }
 
 QString encryptedNameFor(const QString& fileName) {

@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "core/Characters.h"
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
 #include "core/ProgramInfo.h"
@@ -29,10 +30,12 @@ QString fParseXMLTypeFile(const QString& text, const QString& tag) {
 }
 
 QString fFixStringLength(QString text, int length, const QString& fill) {
+    // Lengths count characters (code points): a character outside the basic plane is one
+    // character, and a cut never splits it.
     if (length < 0) length = 0;
-    if (text.size() > length) text.truncate(length);
+    text.truncate(core::unitsOfFirst(text, length));
     if (fill.isEmpty()) return text;
-    const qsizetype passes = length - text.size();
+    const qsizetype passes = length - core::characterCount(text);
     for (qsizetype i = 0; i < passes; ++i) {
         text += fill;
         sYield();
@@ -64,7 +67,9 @@ void setUpdateChecker(std::function<void(bool showResult, QWidget* window)> chec
 }
 
 void sYield() {
-    platform::services().desktop->processEvents();
+    // Without a desktop (the core used on its own, as by the benchmarks) only the other
+    // threads get their turn.
+    if (platform::Desktop* desktop = platform::services().desktop.get()) desktop->processEvents();
     QThread::yieldCurrentThread();
 }
 

@@ -75,6 +75,16 @@ private slots:
                                                << "日本**";
         QTest::newRow("empty fill") << "ab" << 5 << ""
                                     << "ab";
+        // Characters outside the basic plane are one character each, and are never split.
+        const QString emoji = QStringLiteral("\U0001F512");
+        QTest::newRow("emoji padded") << emoji.repeated(2) << 4 << "*" << emoji.repeated(2) + "**";
+        QTest::newRow("emoji cut") << emoji.repeated(5) << 3 << "*" << emoji.repeated(3);
+        QTest::newRow("cut after an emoji") << "a" + emoji + "b" << 2 << "*"
+                                            << "a" + emoji;
+        QTest::newRow("combining mark counts")
+            << QStringLiteral("e\u0301") << 3 << "*" << QStringLiteral("e\u0301*");
+        QTest::newRow("lone surrogate counts once")
+            << QString(QChar(0xD83D)) + "x" << 3 << "*" << QString(QChar(0xD83D)) + "x*";
     }
     void fixStringLength() {
         QFETCH(QString, text);
