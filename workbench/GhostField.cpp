@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 namespace {
 // The mouse-down being handled, for IsContextualClick.
@@ -20,6 +21,12 @@ QColor GhostField::GhostColor(const QColor& c) const {
     if (hsv.hsvSaturationF() > 0)
         return QColor::fromHsvF(hsv.hsvHueF(), 0.2f, hsv.valueF()).toRgb();
     return QColor::fromHsvF(hsv.hsvHueF(), hsv.hsvSaturationF(), 0.8f).toRgb();
+}
+
+QString GhostField::Text() const {
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void GhostField::setText(const QString& text) {

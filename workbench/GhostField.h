@@ -24,15 +24,17 @@ public:
     // same hue at saturation 0.2, and every grey becomes (204, 204, 204).
     QColor GhostColor(const QColor& c) const;
 
-    // The field's text, the caption while it shows.
-    QString Text() const { return toPlainText(); }
+    // The field's text, the caption while it shows: the characters it holds, with only its
+    // paragraph breaks read as line feeds (toPlainText() would also turn no-break spaces into
+    // spaces and line separators into line feeds).
+    QString Text() const;
     // Puts text in as the program's own: it counts as real text and survives the next focus.
     void setText(const QString& text);
     // True while the caption stands in for an empty field.
     bool captionShown() const { return captionShown_; }
     // Whether the field holds text of its own, and that text ("" while the caption shows).
-    bool hasText() const { return !captionShown_ && !toPlainText().isEmpty(); }
-    QString realText() const { return captionShown_ ? QString() : toPlainText(); }
+    bool hasText() const { return !captionShown_ && !Text().isEmpty(); }
+    QString realText() const { return captionShown_ ? QString() : Text(); }
 
     QColor textColor() const;
     void setTextColor(const QColor& color);

@@ -1,3 +1,5 @@
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -12,7 +14,32 @@
 namespace {
 const QString kShortSecret =
     QStringLiteral("Please Input a Shared Secret of 4-16 Characters before Proceeding ...");
+
+// The cipher text as OpenSSL's own Blowfish in output feedback gives it, keyed with the
+// secret's UTF-8 bytes from the fixed initial vector, in Qt's Base64: none of it the program's.
+QByteArray referenceCipherText(const QByteArray& clear, const QByteArray& key) {
+    static const bool loaded =
+        OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default");
+    if (!loaded) return "no Blowfish";
+    const unsigned char iv[8] = {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+    EVP_CIPHER* blowfish = EVP_CIPHER_fetch(nullptr, "BF-OFB", nullptr);
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    QByteArray out(clear.size(), Qt::Uninitialized);
+    int written = 0;
+    const bool ok =
+        blowfish && context &&
+        EVP_EncryptInit_ex2(context, blowfish, nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_key_length(context, int(key.size())) == 1 &&
+        EVP_EncryptInit_ex2(context, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                            iv, nullptr) == 1 &&
+        EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(clear.data()),
+                          int(clear.size())) == 1;
+    EVP_CIPHER_CTX_free(context);
+    EVP_CIPHER_free(blowfish);
+    return ok && written == clear.size() ? out.toBase64() : QByteArray("no reference");
 }
+}  // namespace
 
 // Encrypting and decrypting the panes, the character count and the feedback list.
 class TextEncryption : public QObject {
@@ -138,6 +165,34 @@ private slots:
         window->edtClearText->setText(QString());
         window->sDecrypt();
         QCOMPARE(window->edtClearText->Text(), text);
+    }
+
+    // The characters the pane holds are encrypted as they are, with only paragraph breaks
+    // read as line feeds, and come back exactly.
+    void paneTextReachesTheOtherEndUnchanged_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no-break spaces") << QStringLiteral("prix\u00A0: 5\u00A0€");
+        QTest::newRow("narrow no-break space") << QStringLiteral("10\u202F000 km");
+        QTest::newRow("tabs") << QStringLiteral("a\tb\t\tc\t");
+        QTest::newRow("line separator") << QStringLiteral("one\u2028two");
+        QTest::newRow("paragraphs") << QStringLiteral("one\ntwo\n\nthree\n");
+        QTest::newRow("emoji") << QStringLiteral("ok \U0001F44D\U0001F3FD \U0001F600");
+        QTest::newRow("combining marks") << QStringLiteral("e\u0301te\u0301 n\u0303");
+        QTest::newRow("all at once")
+            << QStringLiteral("\u00A0\t\u2028\U0001F600e\u0301\nend\u00A0");
+    }
+    void paneTextReachesTheOtherEndUnchanged() {
+        QFETCH(QString, text);
+        window->edtSecret->setText(QStringLiteral("abcd"));
+        window->edtClearText->setText(text);
+        window->sEncrypt();
+        QCOMPARE(window->edtCipherText->Text().toLatin1(),
+                 referenceCipherText(text.toUtf8(), "abcd"));
+
+        window->edtClearText->setText(QString());
+        window->sDecrypt();
+        QCOMPARE(window->edtClearText->Text(), text);
+        QCOMPARE(window->edtClearText->realText(), text);
     }
 
     void characterCount_data() {
