@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "core/Characters.h"
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
 #include "core/Pictures.h"
 #include "platform/Services.h"
+#include "workbench/CharacterLimit.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/wMain.h"
 
@@ -65,7 +67,7 @@ void wDecrypt::CreateControls() {
     edtSecret->setObjectName(QStringLiteral("edtSecret"));
     edtSecret->setGeometry(291, 63, 133, 22);
     edtSecret->setEchoMode(QLineEdit::Password);
-    edtSecret->setMaxLength(16);
+    setCharacterLimit(edtSecret, 16);
     edtSecret->setFont(QApplication::font());
     QPalette field = edtSecret->palette();
     field.setColor(QPalette::Text, Qt::black);
@@ -111,7 +113,7 @@ void wDecrypt::CreateControls() {
 }
 
 bool wDecrypt::edtSecret_KeyDown(const QString&) {
-    pbContinue->setEnabled(edtSecret->text().size() >= 4);
+    pbContinue->setEnabled(core::characterCount(edtSecret->text()) >= 4);
     return false;
 }
 

@@ -27,6 +27,7 @@
 #include "core/Pictures.h"
 #include "core/ScreenSettings.h"
 #include "platform/Services.h"
+#include "workbench/CharacterLimit.h"
 #include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
@@ -197,7 +198,7 @@ void wMain::CreateControls() {
     edtSecret->setObjectName(QStringLiteral("edtSecret"));
     edtSecret->setFont(systemFont());
     edtSecret->setEchoMode(QLineEdit::Password);
-    edtSecret->setMaxLength(16);
+    setCharacterLimit(edtSecret, 16);
     place(edtSecret, {103, 465, 133, 22}, L | B);
     windowTabs << TabPlace{edtSecret, 0};
 

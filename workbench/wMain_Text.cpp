@@ -1,20 +1,14 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "core/Characters.h"
 #include "core/CodebaseStd.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
 
-namespace {
-// Characters as the user sees them: a character outside the basic plane counts once.
-int characterCount(const QString& text) {
-    return int(text.toUcs4().size());
-}
-}  // namespace
-
 bool wMain::fSecretAccepted() {
-    if (characterCount(edtSecret->text()) >= 4) return true;
+    if (core::characterCount(edtSecret->text()) >= 4) return true;
     mCodebaseStd::sDisplayInformationMessage(
         QStringLiteral("Please Input a Shared Secret of 4-16 Characters before Proceeding ..."));
     return false;
@@ -59,7 +53,7 @@ void wMain::sDecrypt() {
 }
 
 void wMain::sCharCount() {
-    edtCharCount->setText(QString::number(characterCount(edtClearText->realText())));
+    edtCharCount->setText(QString::number(core::characterCount(edtClearText->realText())));
 }
 
 void wMain::sUpdateFeedbackList(const QString& message) {

@@ -70,7 +70,6 @@ private slots:
         QCOMPARE(window->edtClearText->Text(),
                  QStringLiteral("Clear Text Entered / Displayed Here ..."));
         QCOMPARE(window->edtClearText->textColor().rgb(), QColor(204, 204, 204).rgb());
-        QCOMPARE(window->edtSecret->maxLength(), 16);
         QCOMPARE(window->edtSecret->echoMode(), QLineEdit::Password);
         QVERIFY(!window->edtCharCount->isEnabled());
         QVERIFY(!window->pw1->isVisible());

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -48,7 +49,6 @@ private slots:
         QVERIFY(!prompt->pbCancel->isDefault());
         QVERIFY(!prompt->pbContinue->isEnabled());
         QCOMPARE(prompt->edtSecret->echoMode(), QLineEdit::Password);
-        QCOMPARE(prompt->edtSecret->maxLength(), 16);
     }
 
     void centredOnTheMainScreen() { QCOMPARE(prompt->geometry().topLeft(), QPoint(418, 308)); }
@@ -79,6 +79,60 @@ private slots:
         QVERIFY(prompt->pbContinue->isEnabled());
         QTest::keyClick(prompt->edtSecret, Qt::Key_Left);
         QVERIFY(!prompt->pbContinue->isEnabled());
+    }
+
+    // Both secret fields count characters (code points) for the limit of 16 and the minimum
+    // of 4; what does not fit is cut from the end of what was put in.
+    void secretLimitsCountCharacters_data() {
+        QTest::addColumn<bool>("inPrompt");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("enough");
+        const QString emoji = QStringLiteral("\U0001F511");
+        const QString accented = QStringLiteral("e\u0301");  // two characters
+        for (const bool inPrompt : {false, true}) {
+            const QString window = inPrompt ? "prompt, " : "main window, ";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(window + name)) << inPrompt;
+            };
+            row("20 ASCII typed") << false << "abcdefghijklmnopqrst"
+                                  << "abcdefghijklmnop" << true;
+            row("20 ASCII pasted") << true << "abcdefghijklmnopqrst"
+                                   << "abcdefghijklmnop" << true;
+            row("10 emoji pasted") << true << emoji.repeated(10) << emoji.repeated(10) << true;
+            row("20 emoji pasted") << true << emoji.repeated(20) << emoji.repeated(16) << true;
+            row("17 characters pasted")
+                << true << emoji.repeated(16) + "x" << emoji.repeated(16) << true;
+            row("2 emoji are 2 characters")
+                << true << emoji.repeated(2) << emoji.repeated(2) << false;
+            row("4 emoji") << true << emoji.repeated(4) << emoji.repeated(4) << true;
+            row("combining marks pasted")
+                << true << accented.repeated(10) << accented.repeated(8) << true;
+            row("one accented letter pasted") << true << accented << accented << false;
+        }
+    }
+    void secretLimitsCountCharacters() {
+        QFETCH(bool, inPrompt);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, kept);
+        QFETCH(bool, enough);
+        QLineEdit* field = inPrompt ? prompt->edtSecret : f.window->edtSecret;
+        field->clear();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(input);
+            field->paste();
+        } else {
+            QTest::keyClicks(field, input);
+        }
+        QCOMPARE(field->text(), kept);
+        if (inPrompt) {
+            QTest::keyClick(field, Qt::Key_End);  // Continue follows the keys
+            QCOMPARE(prompt->pbContinue->isEnabled(), enough);
+        } else {
+            QCOMPARE(f.window->fSecretAccepted(), enough);
+        }
     }
 
     void escapeAndCloseDoNothing() {
