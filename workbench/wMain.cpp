@@ -379,6 +379,9 @@ void wMain::open() {
     edtClearText->Event_Open();
     lstDrop_Open();
     Event_Open();
+    // Activation focuses the window's focus widget, or else the first in the tab chain, the
+    // cipher-text pane, whose focus would empty its caption. The secret field takes it instead.
+    edtSecret->setFocus(Qt::OtherFocusReason);
     show();
 }
 

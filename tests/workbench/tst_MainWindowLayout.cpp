@@ -123,6 +123,30 @@ private slots:
         list->setColumnWidth(0, 210);
     }
 
+    // A window manager activates the window as it opens and focuses its focus widget, or
+    // else the first of the tab chain; both panes still show their captions, and Tab and
+    // clicks still reach them.
+    void captionsStayWhenTheWindowIsActivated() {
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), window->edtSecret);
+        QVERIFY(window->edtCipherText->captionShown());
+        QCOMPARE(window->edtCipherText->Text(),
+                 QStringLiteral("Cipher Test Entered / Displayed Here ..."));
+        QVERIFY(window->edtClearText->captionShown());
+        QCOMPARE(window->edtClearText->Text(),
+                 QStringLiteral("Clear Text Entered / Displayed Here ..."));
+
+        QTest::keyClick(window->edtSecret, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->edtClearText);
+        QCOMPARE(window->edtClearText->Text(), QString());
+        QTest::mouseClick(window->edtCipherText->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window->edtCipherText);
+        QVERIFY(window->edtClearText->captionShown());
+        window->edtSecret->setFocus();
+        QVERIFY(window->edtCipherText->captionShown());
+    }
+
     void neverSmallerThanItsMinimum() {
         window->resize(100, 100);
         QCOMPARE(window->Width(), 840);
