@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -68,13 +67,6 @@ void appendTabOrder(QList<QWidget*>& order, QList<TabPlace> places,
         if (inside.contains(place.control))
             appendTabOrder(order, inside.value(place.control), inside);
     }
-}
-
-// A drag carrying files the drop list can take.
-bool carriesFiles(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 }  // namespace
@@ -262,17 +254,13 @@ void wMain::CreateControls() {
     place(grpDD, {319, 242, 501, 117}, L | R | B);
     windowTabs << TabPlace{grpDD, 11};
 
-    lstDrop = new QListWidget(grpDD);
+    lstDrop = new DropList(grpDD);
     lstDrop->setObjectName(QStringLiteral("lstDrop"));
     lstDrop->setFont(smallSystemFont());
     lstDrop->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstDrop->setDragEnabled(false);
     lstDrop->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstDrop->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Files dropped from outside (once lstDrop_Open accepts drops) are handed to
-    // lstDrop_DropObject; rows are never dragged.
-    lstDrop->installEventFilter(this);
-    lstDrop->viewport()->installEventFilter(this);
+    lstDrop->DropObject = [this](QDropEvent* event) { lstDrop_DropObject(event); };
     place(lstDrop, {331, 270, 384, 80}, L | R | B);
     groupTabs[grpDD] << TabPlace{lstDrop, 0};
     connect(lstDrop, &QListWidget::itemDoubleClicked, this, [this] { lstDrop_DoubleClick(); });
@@ -341,31 +329,7 @@ QToolBar* wMain::windowToolbar() const {
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize) {
-        placeControls();
-    } else if (lstDrop && (watched == lstDrop || watched == lstDrop->viewport())) {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDropEvent*>(event);
-                if (carriesFiles(drag->mimeData()))
-                    drag->acceptProposedAction();
-                else
-                    drag->ignore();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                if (carriesFiles(drop->mimeData())) {
-                    drop->acceptProposedAction();
-                    lstDrop_DropObject(drop);
-                }
-                return true;
-            }
-            default:
-                break;
-        }
-    }
+    if (watched == centralWidget() && event->type() == QEvent::Resize) placeControls();
     return ProgramWindow::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include "core/ProgramWindow.h"
+#include "workbench/DropList.h"
 
 class GhostField;
 class tbMain;
@@ -13,7 +14,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QSlider;
 class QToolButton;
 class QTreeWidget;
@@ -62,7 +62,7 @@ public:
     QGroupBox* grpFeedback = nullptr;
     QTreeWidget* lstFeedback = nullptr;
     QGroupBox* grpDD = nullptr;
-    QListWidget* lstDrop = nullptr;
+    DropList* lstDrop = nullptr;
     QToolButton* BevelButton1 = nullptr;
     QWidget* pw1 = nullptr;
 

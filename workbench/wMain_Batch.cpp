@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/CodebaseStd.h"
+#include "core/FileTypes.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/wMain.h"
 
@@ -32,9 +33,9 @@ void wMain::sEncryptBatch() {
 
 void wMain::lstDrop_DropObject(QDropEvent* event) {
     const QList<QUrl> urls = event && event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+    if (!urls.isEmpty() && lstDrop->accepts(urls.first())) {
         for (const QUrl& url : urls) {
-            if (!url.isLocalFile()) continue;
+            if (!lstDrop->accepts(url)) continue;
             const QString path = QDir::cleanPath(url.toLocalFile());
             // The root folder has no name; an empty row text would take the batch out of
             // batch mode.
@@ -52,8 +53,7 @@ void wMain::lstDrop_DropObject(QDropEvent* event) {
 
 // Any file may be dropped.
 void wMain::lstDrop_Open() {
-    lstDrop->setAcceptDrops(true);
-    lstDrop->viewport()->setAcceptDrops(true);
+    lstDrop->AcceptFileDrop(FileTypes::Any());
 }
 
 void wMain::lstDrop_DoubleClick() {
