@@ -305,6 +305,12 @@ qint64 openForReading(QFile& file) {
     return file.size();
 }
 
+void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
+                        const QString& storedName, const Idle& idle) {
+    encryptStream(input, size, output, key, idle);
+    writeAll(output, trailerFor(storedName));
+}
+
 void writeAtomically(const QString& outputPath, const Writer& write) {
     platform::PendingFile output(QFileInfo(outputPath).absolutePath());
     write(output.device());  // on a throw, the unfinished file is dropped with `output`
@@ -322,8 +328,7 @@ void encryptFile(const QString& inputPath, const QString& outputPath, QByteArray
     QFile input(inputPath);
     const qint64 size = openForReading(input);
     writeAtomically(outputPath, [&](QIODevice& output) {
-        encryptStream(input, size, output, key, idle);
-        writeAll(output, trailerFor(storedName));
+        encryptWithTrailer(input, size, output, key, storedName, idle);
     });
 }
 

@@ -62,6 +62,10 @@ QString plainFileName(const QString& storedName);
 void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
                    const Idle& idle = {});
 
+// The whole encrypted file: encryptStream, then the trailer that stores `storedName`.
+void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
+                        const QString& storedName, const Idle& idle = {});
+
 // Decodes the Base64 before the input's trailer (characters outside the alphabet, such as line
 // breaks, are dropped), deciphers it and writes the clear bytes. Throws platform::IOError also
 // when the input no longer has the size at which its trailer was read.

@@ -128,10 +128,7 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         FileOperationGuard::throwIfStopRequested();
         const QByteArray key = edtSecret->text().toUtf8();
         const QString written = writeOutput(*target, [&](QIODevice& sink) {
-            filecipher::encryptStream(source, size, sink, key, keepWindowsAlive);
-            const QByteArray trailer = filecipher::trailerFor(inputName);
-            if (sink.write(trailer) != trailer.size())
-                throw std::runtime_error("The name trailer was not written");
+            filecipher::encryptWithTrailer(source, size, sink, key, inputName, keepWindowsAlive);
         });
         pw1->hide();
         sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
