@@ -22,7 +22,18 @@ QString systemError(const QString& what, int error) {
 }
 
 // Permissions a newly created file gets from the user's umask. mkstemp gives 0600.
+// The umask is read from /proc, because reading it through umask() sets it for a moment, and
+// a file another thread creates in that moment would get the wrong permissions.
 mode_t defaultFileMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return 0666 & ~mask;
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +67,17 @@ private slots:
         QCOMPARE(QFile::permissions(path("keep.txt")) & 0x7077,
                  QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(entries(), QStringList{"keep.txt"});
+    }
+
+    // A new file gets the permissions the user's umask gives, not the temporary file's 0600.
+    void newFileFollowsTheUmask() {
+        const mode_t saved = ::umask(027);
+        platform::PendingFile file(dir_.path());
+        file.write("new");
+        file.commitAsNew("new.txt");
+        ::umask(saved);
+        QCOMPARE(QFile::permissions(path("new.txt")) & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
 
     // Whatever holds a name, a file, a link to a file or a dangling link, the new file takes the
