@@ -2,9 +2,11 @@
 
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 // The mouse-down being handled, for IsContextualClick.
@@ -23,10 +25,24 @@ QColor GhostField::GhostColor(const QColor& c) const {
     return QColor::fromHsvF(hsv.hsvHueF(), hsv.hsvSaturationF(), 0.8f).toRgb();
 }
 
+namespace {
+// The characters as they stand, with only paragraph breaks read as line feeds.
+QString withLineFeeds(QString raw) {
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+}  // namespace
+
 QString GhostField::Text() const {
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return withLineFeeds(document()->toRawText());
+}
+
+// Copy, Cut and dragging out hand on the same characters the program reads, not Qt's plain
+// text, which would turn no-break spaces into spaces.
+QMimeData* GhostField::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(withLineFeeds(textCursor().selection().toRawText()));
+    return data;
 }
 
 void GhostField::setText(const QString& text) {

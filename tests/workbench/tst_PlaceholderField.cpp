@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -138,6 +139,22 @@ private slots:
         QCOMPARE(pane.field.realText(), after);
         focus(pane.field, QEvent::FocusIn);
         QCOMPARE(pane.field.Text(), after);
+    }
+
+    // What the user copies or cuts from a pane is what it holds: no-break spaces and line
+    // separators stay, paragraphs become line feeds.
+    void copyAndCutKeepTheCharacters() {
+        const QString text =
+            QStringLiteral("prix\u00a0: 5\u00a0\u20ac\u2028ligne\n\U0001F600 e\u0301");
+        Pane pane;
+        pane.field.setText(text);
+        pane.field.selectAll();
+        pane.field.copy();
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        QApplication::clipboard()->clear();
+        pane.field.cut();
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        QCOMPARE(pane.field.Text(), QString());
     }
 
     void normalColourIsTakenOnlyAtOpen() {
