@@ -105,6 +105,8 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         pw1->show();
 
         const QString input = batchMode ? file : pickInput(this, QStringLiteral("Encrypt a File"));
+        // A close or quit while the dialog was up closed it: not a cancelled choice to report.
+        FileOperationGuard::throwIfStopRequested();
         if (input.isEmpty()) {
             warn("Problem Opening File for READ ...");
             pw1->hide();
@@ -118,6 +120,7 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         const QString outputName = filecipher::encryptedNameFor(inputName);
         const auto target =
             chooseOutput(this, batchMode, QStringLiteral("Save Encrypted File"), outputName);
+        FileOperationGuard::throwIfStopRequested();
         if (!target) {
             warn("Problem Opening File for WRITE ...");
             pw1->hide();
@@ -159,6 +162,7 @@ void wMain::sDecryptBinaryFile() {
         const QString input = documentMode
                                   ? App().pOpenedFile
                                   : pickInput(this, QStringLiteral("Decrypt an Encrypted File"));
+        FileOperationGuard::throwIfStopRequested();
         if (input.isEmpty()) {
             warn("Problem Opening File for READ ...");
             pw1->hide();
@@ -180,6 +184,7 @@ void wMain::sDecryptBinaryFile() {
         const QString name = filecipher::plainFileName(trailer.name);
         const auto target =
             chooseOutput(this, documentMode, QStringLiteral("Save Decrypted File"), name);
+        FileOperationGuard::throwIfStopRequested();
         if (!target) {
             warn("Problem Opening File for WRITE ...");
             pw1->hide();

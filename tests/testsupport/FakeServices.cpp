@@ -24,11 +24,13 @@ QStringList FakeMessages::explanations() const {
 
 QString FakeFileDialogs::openFile(const platform::FileDialogRequest& request) {
     opened << request;
+    if (whileShown) whileShown();
     return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
 }
 
 QString FakeFileDialogs::saveFile(const platform::FileDialogRequest& request) {
     saved << request;
+    if (whileShown) whileShown();
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 

@@ -33,6 +33,8 @@ public:
     QQueue<QString> saveAnswers;
     QList<platform::FileDialogRequest> opened;
     QList<platform::FileDialogRequest> saved;
+    // Runs while a dialog is up, as events that arrive then would (a close, a quit).
+    std::function<void()> whileShown;
 };
 
 // Prints into a PDF file instead of a printer, on the paper the "user" chose; cancels when

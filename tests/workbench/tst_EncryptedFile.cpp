@@ -53,6 +53,41 @@ private slots:
     void init() { f.setUp(); }
     void cleanup() { f.tearDown(); }
 
+    // A close of the window while a dialog is up closes the dialog too: that is no cancelled
+    // choice to warn about. The operation ends without a word and the close goes ahead.
+    void closeWhileADialogIsUpSaysNothing_data() {
+        QTest::addColumn<bool>("encrypting");
+        QTest::addColumn<bool>("inSaveDialog");
+        QTest::newRow("encrypt, open dialog") << true << false;
+        QTest::newRow("encrypt, save dialog") << true << true;
+        QTest::newRow("decrypt, open dialog") << false << false;
+        QTest::newRow("decrypt, save dialog") << false << true;
+    }
+    void closeWhileADialogIsUpSaysNothing() {
+        QFETCH(bool, encrypting);
+        QFETCH(bool, inSaveDialog);
+        WorkbenchFixture::write(path("notes.txt"), content(1000));
+        core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
+        auto* dialogs = f.fakes->fileDialogs;
+        if (inSaveDialog) dialogs->openAnswers << path(encrypting ? "notes.txt" : "notes.zn4Enc");
+        bool closed = false;
+        dialogs->whileShown = [this, dialogs, inSaveDialog, &closed] {
+            if (closed || (inSaveDialog && dialogs->saved.isEmpty())) return;
+            closed = true;
+            f.window->close();
+        };
+        if (encrypting)
+            f.window->sEncryptBinaryFile(QString(), QString(), 0);
+        else
+            f.window->sDecryptBinaryFile();
+        QTRY_COMPARE(f.fakes->desktop->quits, 1);
+        QVERIFY(f.window->isHidden());
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{});
+        QVERIFY(f.window->pw1->isHidden());
+        dialogs->whileShown = nullptr;
+        f.window->show();
+    }
+
     void roundTripThroughTheDialogs_data() {
         QTest::addColumn<int>("size");
         for (int size : {0, 1, 2, 3, 1000, 100001}) QTest::addRow("%d bytes", size) << size;
