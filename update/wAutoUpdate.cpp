@@ -92,8 +92,8 @@ void wAutoUpdate::sShowProgress(qint64 received, qint64 total) {
 
 void wAutoUpdate::sShowError(int code) {
     stTitle->setText(QStringLiteral("Error: ") + QString::number(code));
-    // A busy bar would say the download still runs.
-    if (pbDownload->maximum() == 0) {
+    // A busy bar would say the download still runs, a full one that it completed.
+    if (pbDownload->maximum() == 0 || pbDownload->value() >= pbDownload->maximum()) {
         pbDownload->setRange(0, 100);
         pbDownload->setValue(0);
     }

@@ -1,5 +1,7 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -163,6 +165,21 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("the release before"));
         QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
+    }
+
+    // Every byte arrived but the file cannot take its name (a folder holds it): an error, and
+    // the bar does not stand full beside it as if the download had completed.
+    void nameTakenByAFolderIsAnError() {
+        QVERIFY(QDir().mkpath(target + "/inside"));
+        QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Answer, 200, release(M)});
+        QVERIFY(window);
+        QVERIFY(endsInError(window));
+        QCOMPARE(window->stTitle->text(), QStringLiteral("Error: 1000"));
+        QVERIFY2(window->pbDownload->value() < window->pbDownload->maximum(),
+                 "a failed download never shows a full bar");
+        QVERIFY(QFileInfo(target + "/inside").isDir());
+        QCOMPARE(f->desktopFiles(), QStringList{});
+        QDir(target).removeRecursively();
     }
 
     // Cancel, or the window's close box, stops a running download and removes what it wrote.
