@@ -312,9 +312,10 @@ void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteA
 }
 
 void writeAtomically(const QString& outputPath, const Writer& write) {
-    platform::PendingFile output(QFileInfo(outputPath).absolutePath());
+    const QString target = platform::PendingFile::replacedFile(outputPath);
+    platform::PendingFile output(QFileInfo(target).absolutePath());
     write(output.device());  // on a throw, the unfinished file is dropped with `output`
-    output.commitReplacing(outputPath);
+    output.commitReplacing(target);
 }
 
 QString writeAsNew(const QString& folder, const QString& name, const Writer& write) {

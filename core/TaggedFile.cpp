@@ -33,9 +33,10 @@ void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines) {
         text +=
             '<' + line.tag.toUtf8() + '>' + line.value.toUtf8() + "</" + line.tag.toUtf8() + ">\n";
     }
-    platform::PendingFile file(QFileInfo(path).absolutePath());
+    const QString target = platform::PendingFile::replacedFile(path);
+    platform::PendingFile file(QFileInfo(target).absolutePath());
     file.write(text);
-    file.commitReplacing(path);
+    file.commitReplacing(target);
 }
 
 int leadingInteger(const QString& text) {

@@ -95,6 +95,14 @@ void PendingFile::finishWriting() {
         throw IOError(systemError(QStringLiteral("Close failed"), errno));
 }
 
+QString PendingFile::replacedFile(const QString& path) {
+    QString file = QFileInfo(path).absoluteFilePath();
+    // As many links as the system itself follows before it gives up on a loop.
+    for (int hop = 0; hop < 40 && QFileInfo(file).isSymLink(); ++hop)
+        file = QFileInfo(file).symLinkTarget();
+    return file;
+}
+
 void PendingFile::commitReplacing(const QString& path) {
     finishWriting();
     const QByteArray from = QFile::encodeName(tempPath_);

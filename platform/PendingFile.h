@@ -24,6 +24,10 @@ public:
     // Writes every byte or throws IOError.
     void write(QByteArrayView bytes);
 
+    // The file a replacement of `path` writes: `path` itself, or the file its link leads to
+    // (through every link on the way, a dangling one included), so that a linked settings file
+    // or a chosen file that is a link stays linked. Create the PendingFile in that file's folder.
+    static QString replacedFile(const QString& path);
     // Puts the file in place of whatever `path` names (the user chose to replace it). The
     // replaced file keeps its permissions. Throws IOError; the old file is then untouched.
     void commitReplacing(const QString& path);

@@ -17,14 +17,15 @@ namespace {
 
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath) : path_(filePath) {
+    QtDownload(const QUrl& url, const QString& filePath)
+        : path_(PendingFile::replacedFile(filePath)) {
         if (!QtHttp::isPermittedAddress(url)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
             return;
         }
         try {
-            file_ = std::make_unique<PendingFile>(QFileInfo(filePath).absolutePath());
+            file_ = std::make_unique<PendingFile>(QFileInfo(path_).absolutePath());
         } catch (const IOError& e) {
             failLater(QtHttp::FileError, QString::fromStdString(e.what()));
             return;

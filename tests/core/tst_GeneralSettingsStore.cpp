@@ -116,6 +116,20 @@ private slots:
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
     }
 
+    // A settings file kept elsewhere and linked into place stays linked when it is saved.
+    void linkedFileStaysLinked() {
+        const QString elsewhere = QFileInfo(path_).dir().filePath("dotfiles/general.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+        settingsfiles::write(elsewhere, fileOf("TRUE", "TRUE"));
+        QVERIFY(QFile::link(elsewhere, path_));
+        mGeneralSettings::sLoadPrefs();
+        mGeneralSettings::sSavePrefs("FALSE", "TRUE");
+        QVERIFY(QFileInfo(path_).isSymLink());
+        QCOMPARE(settingsfiles::read(elsewhere), fileOf("FALSE", "TRUE"));
+        QFile::remove(path_);
+        QDir(QFileInfo(elsewhere).path()).removeRecursively();
+    }
+
     void unwritableFileThrowsAfterStoring() {
         mCodeBaseGlv::SETpGeneralSettingsFileName(path_ + "/no/such/folder/file.ini");
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError, mGeneralSettings::sLoadPrefs());

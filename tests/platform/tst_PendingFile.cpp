@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,30 @@ private slots:
         QCOMPARE(QFile::permissions(path("keep.txt")) & 0x7077,
                  QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(entries(), QStringList{"keep.txt"});
+    }
+
+    // A replacement goes where a link leads, so the link stays a link: a linked settings file,
+    // or a chosen file that is a link, is written through, as with any editor.
+    void replacementGoesThroughLinks_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void replacementGoesThroughLinks() {
+        QFETCH(bool, dangling);
+        QDir().mkpath(path("elsewhere"));
+        if (!dangling) writeFile(path("elsewhere/real.ini"), "old");
+        QVERIFY(QFile::link(path("elsewhere/real.ini"), path("middle.ini")));
+        QVERIFY(QFile::link(path("middle.ini"), path("settings.ini")));
+        const QString target = platform::PendingFile::replacedFile(path("settings.ini"));
+        QCOMPARE(target, path("elsewhere/real.ini"));
+        platform::PendingFile file(QFileInfo(target).absolutePath());
+        file.write("new");
+        file.commitReplacing(target);
+        QVERIFY(QFileInfo(path("settings.ini")).isSymLink());
+        QCOMPARE(readFile(path("settings.ini")), QByteArray("new"));
+        QCOMPARE(platform::PendingFile::replacedFile(path("elsewhere/real.ini")),
+                 path("elsewhere/real.ini"));
     }
 
     // A new file gets the permissions the user's umask gives, not the temporary file's 0600.
