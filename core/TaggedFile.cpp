@@ -17,7 +17,8 @@ constexpr qsizetype kMaxLineLength = 64 * 1024;
 }  // namespace
 
 std::optional<QStringList> readLines(const QString& path, int count) {
-    if (path.isEmpty()) return std::nullopt;
+    // Regular files only: opening a named pipe would wait for a writer, and start-up with it.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     LineReader reader(file);

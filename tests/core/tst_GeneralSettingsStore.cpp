@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -114,6 +116,16 @@ private slots:
         mGeneralSettings::sReset();
         mGeneralSettings::sLoadPrefs();
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
+    }
+
+    // A named pipe in the file's place is no settings file: read as missing at once (opening it
+    // would wait for a writer for ever), and the defaults take its place.
+    void pipeIsReadAsMissing() {
+        QCOMPARE(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
+        mGeneralSettings::sLoadPrefs();
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
+        QVERIFY(QFileInfo(path_).isFile());
+        QCOMPARE(settingsfiles::read(path_), fileOf("TRUE", "TRUE"));
     }
 
     // A settings file kept elsewhere and linked into place stays linked when it is saved.
