@@ -33,12 +33,16 @@ void warn(const char* text) {
     mCodebaseStd::sDisplayWarningMessage(QString::fromLatin1(text));
 }
 
+// A close or quit while a dialog is up closes the dialog too: that is no cancelled choice to
+// report, so the operation stops here instead.
 QString pickInput(QWidget* parent, const QString& title) {
     platform::FileDialogRequest request;
     request.title = title;
     request.prompt = title;
     request.parent = parent;
-    return platform::services().fileDialogs->openFile(request);
+    const QString path = platform::services().fileDialogs->openFile(request);
+    FileOperationGuard::throwIfStopRequested();
+    return path;
 }
 
 QString pickOutput(QWidget* parent, const QString& title, const QString& suggestedName) {
@@ -52,7 +56,8 @@ QString pickOutput(QWidget* parent, const QString& title, const QString& suggest
 
 // Where an output file goes. On the Desktop it is a new file under the first free name, taken
 // when the file is put in place; otherwise it replaces the file chosen in the save dialog.
-// Nothing comes back when the user cancels or there is no Desktop folder.
+// Nothing comes back when the user cancels or there is no Desktop folder; a close or quit that
+// came in meanwhile stops the operation.
 struct OutputTarget {
     QString desktop;  // the Desktop folder; empty when the dialog chose `path`
     QString path;
@@ -60,6 +65,7 @@ struct OutputTarget {
 };
 std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const QString& title,
                                          const QString& name) {
+    FileOperationGuard::throwIfStopRequested();
     if (onDesktop) {
         try {
             return OutputTarget{platform::services().desktop->desktopFolder(), QString(), name};
@@ -68,6 +74,7 @@ std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const 
         }
     }
     const QString path = pickOutput(parent, title, name);
+    FileOperationGuard::throwIfStopRequested();
     if (path.isEmpty()) return std::nullopt;
     return OutputTarget{QString(), path, name};
 }
@@ -105,8 +112,6 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         pw1->show();
 
         const QString input = batchMode ? file : pickInput(this, QStringLiteral("Encrypt a File"));
-        // A close or quit while the dialog was up closed it: not a cancelled choice to report.
-        FileOperationGuard::throwIfStopRequested();
         if (input.isEmpty()) {
             warn("Problem Opening File for READ ...");
             pw1->hide();
@@ -120,7 +125,6 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         const QString outputName = filecipher::encryptedNameFor(inputName);
         const auto target =
             chooseOutput(this, batchMode, QStringLiteral("Save Encrypted File"), outputName);
-        FileOperationGuard::throwIfStopRequested();
         if (!target) {
             warn("Problem Opening File for WRITE ...");
             pw1->hide();
@@ -162,7 +166,6 @@ void wMain::sDecryptBinaryFile() {
         const QString input = documentMode
                                   ? App().pOpenedFile
                                   : pickInput(this, QStringLiteral("Decrypt an Encrypted File"));
-        FileOperationGuard::throwIfStopRequested();
         if (input.isEmpty()) {
             warn("Problem Opening File for READ ...");
             pw1->hide();
@@ -184,7 +187,6 @@ void wMain::sDecryptBinaryFile() {
         const QString name = filecipher::plainFileName(trailer.name);
         const auto target =
             chooseOutput(this, documentMode, QStringLiteral("Save Decrypted File"), name);
-        FileOperationGuard::throwIfStopRequested();
         if (!target) {
             warn("Problem Opening File for WRITE ...");
             pw1->hide();
