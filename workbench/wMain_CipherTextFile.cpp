@@ -14,7 +14,8 @@ namespace {
 // The header line's text; nothing reads it back.
 const QString kHeaderText;
 
-// The pane needs seconds per MB to lay out one long line, so a larger file would hold the window.
+// The pane needs about a second per MB (more under load) to lay out one long line, so a
+// larger file would hold the window.
 // The bound still takes the cipher text of 1.5 MB of clear text (1 MB makes a line of 1.4 MB).
 constexpr qint64 kMaxCipherTextFile = 2 * 1024 * 1024;
 
