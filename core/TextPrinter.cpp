@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -21,11 +22,18 @@ constexpr double kMargin = 36;
 constexpr double kTextWidth = 540 - 48;    // 492
 constexpr double kBlockHeight = 648 - 48;  // 600
 
-// The top of every line of the laid-out document, in document units, and the bottom of the
-// last one.
+// Every line of the laid-out document: where it is drawn from and where its top lies, in
+// document units; and the bottom of the last one.
+struct Line {
+    const QTextLayout* layout;
+    int index;
+    double top;
+};
 struct Lines {
-    QList<double> tops;
+    QList<Line> all;
     double end = 0;
+    qsizetype size() const { return all.size(); }
+    double top(qsizetype i) const { return all.at(i).top; }
 };
 
 Lines linesOf(QTextDocument& document) {
@@ -36,11 +44,25 @@ Lines linesOf(QTextDocument& document) {
         const QTextLayout* text = block.layout();
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
-            lines.tops << box.top() + line.y();
+            lines.all << Line{text, i, box.top() + line.y()};
             lines.end = qMax(lines.end, box.top() + line.y() + line.height());
         }
     }
     return lines;
+}
+
+// Draws lines [from, to) with the top of the first at `origin`. Line by line, because the
+// document's own drawing also draws the lines that touch the edges of its clip: hidden by the
+// clip on paper, they would still stand in the page's text, once more than the reader sees.
+void drawLines(QPainter& painter, const Lines& lines, qsizetype from, qsizetype to,
+               QPointF origin) {
+    // The pen the document's own drawing takes for its text.
+    painter.setPen(QGuiApplication::palette().color(QPalette::Text));
+    const QPointF shift = origin - QPointF(0, lines.top(from));
+    for (qsizetype i = from; i < to; ++i) {
+        const Line& line = lines.all.at(i);
+        line.layout->lineAt(line.index).draw(&painter, shift + line.layout->position());
+    }
 }
 
 }  // namespace
@@ -71,25 +93,19 @@ int printTextOn(QPagedPaintDevice& device, const QString& text, const QFont& fon
     // height (at least one line, so a line taller than a block still advances).
     int blocks = 0;
     qsizetype next = 0;
-    while (next < lines.tops.size()) {  // EOF test first
-        const double top = lines.tops.at(next);
+    while (next < lines.size()) {  // EOF test first
+        const double top = lines.top(next);
         qsizetype after = next + 1;
-        while (after < lines.tops.size()) {
-            const double bottom =
-                after + 1 < lines.tops.size() ? lines.tops.at(after + 1) : lines.end;
+        while (after < lines.size()) {
+            const double bottom = after + 1 < lines.size() ? lines.top(after + 1) : lines.end;
             if (bottom - top > blockHeight) break;
             ++after;
         }
-        const double bottom = after < lines.tops.size() ? lines.tops.at(after) : lines.end;
-
-        painter.save();
-        painter.translate(origin.x(), origin.y() - top);
-        document.drawContents(&painter, QRectF(0, top, kTextWidth * scale, bottom - top));
-        painter.restore();
+        drawLines(painter, lines, next, after, origin);
         ++blocks;
         next = after;
 
-        if (next < lines.tops.size()) device.newPage();  // a new page only between blocks
+        if (next < lines.size()) device.newPage();  // a new page only between blocks
         mCodebaseStd::sYield();
     }
     painter.end();

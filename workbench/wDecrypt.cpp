@@ -12,8 +12,8 @@
 #include "core/CodebaseStd.h"
 #include "core/Pictures.h"
 #include "platform/Services.h"
-#include "workbench/CharacterLimit.h"
 #include "workbench/FileOperationGuard.h"
+#include "workbench/SecretInput.h"
 #include "workbench/wMain.h"
 
 namespace {
@@ -67,7 +67,7 @@ void wDecrypt::CreateControls() {
     edtSecret->setObjectName(QStringLiteral("edtSecret"));
     edtSecret->setGeometry(291, 63, 133, 22);
     edtSecret->setEchoMode(QLineEdit::Password);
-    setCharacterLimit(edtSecret, 16);
+    setSecretInput(edtSecret, 16);
     edtSecret->setFont(QApplication::font());
     QPalette field = edtSecret->palette();
     field.setColor(QPalette::Text, Qt::black);

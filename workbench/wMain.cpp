@@ -26,11 +26,11 @@
 #include "core/Pictures.h"
 #include "core/ScreenSettings.h"
 #include "platform/Services.h"
-#include "workbench/CharacterLimit.h"
 #include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/ProgressWheel.h"
+#include "workbench/SecretInput.h"
 #include "workbench/tbMain.h"
 
 namespace {
@@ -190,7 +190,7 @@ void wMain::CreateControls() {
     edtSecret->setObjectName(QStringLiteral("edtSecret"));
     edtSecret->setFont(systemFont());
     edtSecret->setEchoMode(QLineEdit::Password);
-    setCharacterLimit(edtSecret, 16);
+    setSecretInput(edtSecret, 16);
     place(edtSecret, {103, 465, 133, 22}, L | B);
     windowTabs << TabPlace{edtSecret, 0};
 

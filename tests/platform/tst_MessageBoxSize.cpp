@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -7,6 +9,10 @@
 
 #include "platform/QtMessages.h"
 #include "tests/testsupport/TestRegistry.h"
+
+namespace {
+constexpr int kWaitForTheBoxMs = 3000;
+}  // namespace
 
 // A message box never grows past the screen: however long its explanation, its buttons stay
 // where they can be pressed.
@@ -31,17 +37,35 @@ private slots:
         request.explanation = explanation;
         request.buttons = {QStringLiteral("Download Now"), QStringLiteral("Cancel")};
 
+        // Answered from inside the box's own event loop. Should no message box come up, the
+        // dialog that stands instead is closed after a short wait, so the test fails at once
+        // rather than waiting for the run's time-out.
         QRect screen;
         QList<QRect> buttons;
-        QTimer::singleShot(0, this, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            if (!box) {
+                if (waited.elapsed() < kWaitForTheBoxMs) return;
+                answer.stop();
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QDialog*>(window);
+                        dialog && dialog->isVisible())
+                        dialog->reject();
+                return;
+            }
+            answer.stop();
             screen = box->screen()->availableGeometry();
             for (QAbstractButton* button : box->buttons())
                 buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             box->buttons().at(1)->click();
         });
-        QCOMPARE(platform::QtMessages().show(request), 1);
+        answer.start(10);
+        const int chosen = platform::QtMessages().show(request);
+        QVERIFY2(!buttons.isEmpty(), "no message box came up");
+        QCOMPARE(chosen, 1);
         QCOMPARE(buttons.size(), 2);
         for (const QRect& button : buttons)
             QVERIFY2(screen.contains(button), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 #include <QPageSize>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -35,4 +36,18 @@ inline QList<QSizeF> pdfPageSizes(const QString& path) {
 // A paper's size in points, as a PDF page of that paper has it.
 inline QSizeF pointsOf(const QPageSize& paper) {
     return QSizeF(paper.sizePoints());
+}
+
+// The text of one page of a PDF file (pages count from 1), as search and copy in a PDF viewer
+// find it: read by pdftotext from poppler-utils. A null string when pdftotext did not run.
+inline QString pdfPageText(const QString& path, int page) {
+    QProcess pdftotext;
+    const QString number = QString::number(page);
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(10000) || pdftotext.exitStatus() != QProcess::NormalExit ||
+        pdftotext.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +80,43 @@ private slots:
         QCOMPARE(pdfPageSizes(fakes.printing->pdfPath), QList<QSizeF>(pages, pointsOf(paper)));
         // Other threads and pending events get a turn after every block.
         QVERIFY(fakes.desktop->yields >= pages);
+    }
+
+    // Each page holds only its own whole lines, so search and copy in the PDF find every line
+    // once, in order: none of a neighbouring page's lines hidden under the page's clip.
+    void eachLineIsOnOnePageOnly_data() {
+        QTest::addColumn<QStringList>("numbered");
+        QTest::addColumn<QString>("separator");
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
+        QTest::newRow("120 lines") << lines << QStringLiteral("\n");
+        // The lines a long paragraph wraps into break between pages the same way.
+        QStringList words;
+        for (int i = 1; i <= 1000; ++i)
+            words << QStringLiteral("Line_%1").arg(i, 4, 10, QLatin1Char('0'));
+        QTest::newRow("one wrapped paragraph") << words << QStringLiteral(" ");
+    }
+    void eachLineIsOnOnePageOnly() {
+        QFETCH(QStringList, numbered);
+        QFETCH(QString, separator);
+        testsupport::FakeServices fakes;
+        QTemporaryDir dir;
+        fakes.printing->pdfPath = dir.filePath(QStringLiteral("out.pdf"));
+
+        core::printText(numbered.join(separator), nullptr);
+
+        const qsizetype pages = pdfPageSizes(fakes.printing->pdfPath).size();
+        QVERIFY2(pages >= 2, qPrintable(QStringLiteral("%1 page(s)").arg(pages)));
+        static const QRegularExpression number(QStringLiteral("Line[ _]\\d+"));
+        QStringList printed;
+        for (int page = 1; page <= pages; ++page) {
+            const QString found = pdfPageText(fakes.printing->pdfPath, page);
+            QVERIFY2(!found.isNull(), "pdftotext (poppler-utils) did not read the PDF");
+            for (auto it = number.globalMatch(found); it.hasNext();)
+                printed << it.next().captured();
+        }
+        QCOMPARE(printed, numbered);
     }
 
     void emptyTextPrintsNothing() {

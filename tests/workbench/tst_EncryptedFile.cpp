@@ -48,6 +48,13 @@ class EncryptedFile : public QObject {
         f.fakes->fileDialogs->saveAnswers << output;
         f.window->sDecryptBinaryFile();
     }
+    // The name the last save dialog suggested. A flow that ended before its save dialog (a
+    // missing fixture, say) fails the comparison with this marker instead of crashing the test.
+    QString lastSuggestedName() const {
+        const auto& saved = f.fakes->fileDialogs->saved;
+        return saved.isEmpty() ? QStringLiteral("(no save dialog came up)")
+                               : saved.last().suggestedName;
+    }
 
 private slots:
     void init() { f.setUp(); }
@@ -97,7 +104,7 @@ private slots:
         WorkbenchFixture::write(path("notes.txt"), content(size));
         f.window->lstFeedback->clear();
         encrypt(path("notes.txt"), path("out.zn4Enc"));
-        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("notes.zn4Enc"));
+        QCOMPARE(lastSuggestedName(), QStringLiteral("notes.zn4Enc"));
         const QByteArray encrypted = WorkbenchFixture::read(path("out.zn4Enc"));
         QCOMPARE(encrypted.size(), 4 * ((size + 2) / 3) + 100);
         QVERIFY(encrypted.endsWith("notes.txt" + QByteArray(91, '*')));
@@ -106,7 +113,7 @@ private slots:
         QVERIFY(f.window->pw1->isHidden());
 
         decrypt(path("out.zn4Enc"), path("back.txt"));
-        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("notes.txt"));
+        QCOMPARE(lastSuggestedName(), QStringLiteral("notes.txt"));
         QVERIFY(WorkbenchFixture::read(path("back.txt")) == content(size));
         // A decryption starts the list afresh.
         QCOMPARE(f.feedback(),
@@ -119,7 +126,7 @@ private slots:
     void fixtureDecryptsUnderItsName() {
         const QString fixtures = qEnvironmentVariable("ZANDREL_FIXTURES");
         decrypt(fixtures + "/meeting.zn4Enc", path("meeting.txt"));
-        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, QStringLiteral("meeting.txt"));
+        QCOMPARE(lastSuggestedName(), QStringLiteral("meeting.txt"));
         QCOMPARE(WorkbenchFixture::read(path("meeting.txt")),
                  WorkbenchFixture::read(fixtures + "/meeting.txt"));
     }
@@ -159,9 +166,9 @@ private slots:
         WorkbenchFixture::write(input, "some content");
         QVERIFY(QFile::exists(input));
         encrypt(input, path("named.zn4Enc"));
-        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, encryptedName);
+        QCOMPARE(lastSuggestedName(), encryptedName);
         decrypt(path("named.zn4Enc"), path("named.back"));
-        QCOMPARE(f.fakes->fileDialogs->saved.last().suggestedName, restoredName);
+        QCOMPARE(lastSuggestedName(), restoredName);
         QCOMPARE(WorkbenchFixture::read(path("named.back")), QByteArray("some content"));
         QVERIFY(f.fakes->messages->shown.isEmpty());
     }
@@ -290,7 +297,7 @@ private slots:
         f.fakes->messages->shown.clear();
         f.window->sDecryptBinaryFile();
         QCOMPARE(f.desktopFiles(), (QStringList{"meeting (2).txt", "meeting.txt"}));
-        QCOMPARE(f.feedback().first(), QStringLiteral("Finished: meeting (2).txt"));
+        QCOMPARE(f.feedback().value(0), QStringLiteral("Finished: meeting (2).txt"));
         QCOMPARE(f.fakes->messages->explanations(),
                  QStringList{"Decrypted File:  meeting (2).txt\nLocated on Your Desktop ..."});
     }
@@ -479,7 +486,7 @@ private slots:
         QCOMPARE(WorkbenchFixture::entries(elsewhere.path()),
                  holder == "link" ? QStringList{"planted.txt"} : QStringList{});
         QCOMPARE(WorkbenchFixture::read(planted), holder == "link" ? "theirs" : QByteArray());
-        QCOMPARE(f.feedback().first(), "Finished: " + taken);
+        QCOMPARE(f.feedback().value(0), "Finished: " + taken);
         QCOMPARE(f.fakes->messages->explanations(),
                  document
                      ? QStringList{"Decrypted File:  " + taken + "\nLocated on Your Desktop ..."}

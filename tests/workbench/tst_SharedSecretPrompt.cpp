@@ -5,8 +5,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include "core/Characters.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/workbench/ReferenceCipher.h"
 #include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/GhostField.h"
 #include "workbench/wDecrypt.h"
 
 // The prompt that asks for the shared secret in document mode.
@@ -133,6 +136,73 @@ private slots:
         } else {
             QCOMPARE(f.window->fSecretAccepted(), enough);
         }
+    }
+
+    // Both secret fields hold what they show: line breaks and other control characters that
+    // come in with a paste are dropped, so the partner who types the shown secret can decrypt.
+    // The limit of 16 counts what remains.
+    void pastedControlCharactersAreDropped_data() {
+        QTest::addColumn<bool>("inPrompt");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("key");
+        for (const bool inPrompt : {false, true}) {
+            const QString window = inPrompt ? "prompt, " : "main window, ";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(window + name)) << inPrompt;
+            };
+            row("line feed after") << "abcd\n"
+                                   << "abcd";
+            row("line feed inside") << "ab\ncd"
+                                    << "abcd";
+            row("tab before") << "\tabcd"
+                              << "abcd";
+            row("CR LF inside") << "ab\r\ncd"
+                                << "abcd";
+            row("line feed at the limit") << "abcdefghijklmno\npq"
+                                          << "abcdefghijklmnop";
+            row("separators and other controls")
+                << QStringLiteral("a\u2028b\u2029c\u0085d\u007F\u001B") << "abcd";
+            row("only line breaks") << "\r\n\r\n"
+                                    << "";
+            // Spaces, no-break spaces, any script and emoji joined into one key as before.
+            row("spaces, letters and emoji kept")
+                << QStringLiteral("a b\u00A0\u043A\u043B\U0001F469\u200D\U0001F4BB")
+                << QStringLiteral("a b\u00A0\u043A\u043B\U0001F469\u200D\U0001F4BB");
+        }
+    }
+    void pastedControlCharactersAreDropped() {
+        QFETCH(bool, inPrompt);
+        QFETCH(QString, pasted);
+        QFETCH(QString, key);
+        QLineEdit* field = inPrompt ? prompt->edtSecret : f.window->edtSecret;
+        field->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), key);
+
+        const bool enough = core::characterCount(key) >= 4;
+        if (inPrompt) {
+            QCOMPARE(prompt->pbContinue->isEnabled(), enough);
+            return;
+        }
+        f.window->edtClearText->setText(QStringLiteral("hello world"));
+        f.window->edtCipherText->setText(QString());
+        f.window->sEncrypt();
+        QCOMPARE(f.window->edtCipherText->realText().toLatin1(),
+                 enough ? referenceCipherText("hello world", key.toUtf8()) : QByteArray());
+        QCOMPARE(f.fakes->messages->shown.isEmpty(), enough);
+    }
+
+    // Typing goes on right after what was pasted, wherever the paste went in.
+    void typingFollowsAPasteWithLineBreaks() {
+        QLineEdit* field = f.window->edtSecret;
+        field->setText(QStringLiteral("abcd"));
+        field->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny\n"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QTest::keyClicks(field, QStringLiteral("Z"));
+        QCOMPARE(field->text(), QStringLiteral("abxyZcd"));
     }
 
     void escapeAndCloseDoNothing() {
