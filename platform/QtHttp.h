@@ -21,9 +21,9 @@ public:
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;
 
     static constexpr int FileError = 1000;
-    // A download whose server announces no length stops with UnknownContentError here; one
-    // with a length stops with ProtocolFailure at the first byte beyond it. Either way the bytes
-    // written so far are dropped.
+    // A download whose server announces no length stops with UnknownContentError beyond this,
+    // and the bytes written so far are dropped. One with a length ends there: Qt hands on no
+    // more, and should more ever arrive, that is a ProtocolFailure before it reaches the file.
     static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
 
     // For tests only, whose own server speaks plain http on this machine: allows http to

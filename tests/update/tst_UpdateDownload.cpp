@@ -69,7 +69,7 @@ class UpdateDownload : public QObject {
             if (!window || failed()) loop.quit();
         });
         look.start(50);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
         return failed();
     }
@@ -245,7 +245,7 @@ private slots:
         FloodServer flood(declared);
         QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(window->pbDownload->value() > 0 || flood.sent() > 8 * M, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
 
         const qint64 before = flood.sent();
         QThread::msleep(1500);
@@ -268,7 +268,7 @@ private slots:
         FloodServer flood;
         QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(window->pbDownload->value() > 0 || flood.sent() > 64 * M, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
         QTest::mouseClick(window->btnCancel, Qt::LeftButton);
         QTRY_VERIFY(gone(window));
         QTRY_VERIFY(flood.closedByClient());
