@@ -17,15 +17,6 @@ bool ready(int socket, short events) {
 }  // namespace
 
 FloodServer::FloodServer(qint64 declaredLength) : declaredLength_(declaredLength) {
-    listen();
-}
-
-FloodServer::FloodServer(const QByteArray& deflated)
-    : declaredLength_(deflated.size()), deflated_(deflated) {
-    listen();
-}
-
-void FloodServer::listen() {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -72,25 +63,17 @@ bool FloodServer::answer(int socket) {
         request.append(buffer, got);
     }
     QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
-    if (!deflated_.isEmpty()) header += "Content-Encoding: deflate\r\n";
     if (declaredLength_ >= 0)
         header += "Content-Length: " + QByteArray::number(declaredLength_) + "\r\n";
     header += "Connection: close\r\n\r\n";
     if (send(socket, header.constData(), size_t(header.size()), MSG_NOSIGNAL) != header.size())
         return true;
 
-    const QByteArray body = deflated_.isEmpty() ? QByteArray(256 * 1024, 'z') : deflated_;
+    const QByteArray body(256 * 1024, 'z');
     while (!stop_) {
-        if (!deflated_.isEmpty() && sent_ == deflated_.size()) {
-            // All of it sent: wait for the client to go.
-            char byte;
-            if (ready(socket, POLLIN) && recv(socket, &byte, 1, 0) <= 0) return true;
-            continue;
-        }
         if (!ready(socket, POLLOUT)) continue;
-        const qsizetype from = deflated_.isEmpty() ? 0 : qsizetype(sent_);
-        const ssize_t put = send(socket, body.constData() + from, size_t(body.size() - from),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t put =
+            send(socket, body.constData(), size_t(body.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put > 0)
             sent_ += put;
         else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)

@@ -14,8 +14,6 @@ public:
     // With a Content-Length of declaredLength, or none when it is negative; either way the body
     // goes on beyond it.
     explicit FloodServer(qint64 declaredLength = -1);
-    // Sends `deflated` once as a deflate-encoded body with its own length, and then waits.
-    explicit FloodServer(const QByteArray& deflated);
     ~FloodServer();
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
@@ -27,13 +25,10 @@ public:
     bool closedByClient() const { return closed_; }
 
 private:
-    void listen();
     void run();
     bool answer(int socket);
 
     qint64 declaredLength_ = -1;
-    QByteArray deflated_;
-
     int listener_ = -1;
     quint16 port_ = 0;
     std::atomic<qint64> sent_{0};
