@@ -23,7 +23,8 @@ bool isRedirect(int status) {
 
 }  // namespace
 
-HttpGet::HttpGet(const QUrl& url, QObject* parent) : QObject(parent) {
+HttpGet::HttpGet(const QUrl& url, bool plainLoopback, QObject* parent)
+    : QObject(parent), plainLoopback_(plainLoopback) {
     request(url);
 }
 
@@ -40,6 +41,7 @@ void HttpGet::request(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     reply_ = manager_.get(request);
+    reply_->setReadBufferSize(kReadBufferSize);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpGet::followRedirect);
     connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::read);
     connect(reply_, &QNetworkReply::finished, this, &HttpGet::replyFinished);
@@ -65,7 +67,7 @@ bool HttpGet::followRedirect() {
     dropReply();
     if (++redirects_ > kMaxRedirects)
         end(QNetworkReply::TooManyRedirectsError, QStringLiteral("Too many redirects"));
-    else if (!QtHttp::isPermittedAddress(target))
+    else if (!QtHttp::isPermittedAddress(target, plainLoopback_))
         end(QNetworkReply::InsecureRedirectError,
             QStringLiteral("Refused redirect to %1").arg(target.toDisplayString()));
     else

@@ -18,16 +18,22 @@ public:
     // More hops than this, a loop among them, is a failure.
     static constexpr int kMaxRedirects = 8;
 
-    // Starts at once; the address must already have been checked.
-    explicit HttpGet(const QUrl& url, QObject* parent = nullptr);
+    // The most a reply holds that has not been handed on yet. When it is full, Qt stops reading
+    // from the connection until the receiver has taken the bytes, so however fast a server
+    // sends, memory holds no more than this (and the system's socket buffers).
+    static constexpr qint64 kReadBufferSize = 512 * 1024;
+
+    // Starts at once; the address must already have been checked. Redirects are held to the
+    // rule of QtHttp::isPermittedAddress with plainLoopback.
+    HttpGet(const QUrl& url, bool plainLoopback, QObject* parent = nullptr);
     ~HttpGet() override;
 
     // Stops the transfer; no signal follows.
     void abort();
 
 signals:
-    // Body bytes of the final, successful reply as they arrive, with the count so far and the
-    // total the server announced (-1 when it did not).
+    // Body bytes of the final, successful reply as they arrive, at most kReadBufferSize at a
+    // time, with the count so far and the total the server announced (-1 when it did not).
     void bodyReceived(const QByteArray& bytes, qint64 received, qint64 total);
     // Sent once: QNetworkReply::NoError when the whole body has arrived, otherwise the failure
     // as a QNetworkReply::NetworkError code.
@@ -43,6 +49,7 @@ private:
 
     QNetworkAccessManager manager_;
     QPointer<QNetworkReply> reply_;
+    bool plainLoopback_;
     int redirects_ = 0;
     qint64 received_ = 0;
 };

@@ -17,9 +17,9 @@ namespace {
 
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath)
+    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback)
         : path_(PendingFile::replacedFile(filePath)) {
-        if (!QtHttp::isPermittedAddress(url)) {
+        if (!QtHttp::isPermittedAddress(url, plainLoopback)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
             return;
@@ -33,7 +33,7 @@ public:
         // Nothing is destroyed once the program quits: stop then, so that no temporary file
         // stays behind.
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QtDownload::stop);
-        get_ = new HttpGet(url, this);
+        get_ = new HttpGet(url, plainLoopback, this);
         connect(get_, &HttpGet::bodyReceived, this, &QtDownload::write);
         connect(get_, &HttpGet::finished, this, &QtDownload::finish);
     }
@@ -48,6 +48,18 @@ private:
     }
 
     void write(const QByteArray& bytes, qint64 received, qint64 total) {
+        // Checked before the bytes go to the file, so it never holds more than the limit.
+        if (total >= 0 && received > total) {
+            fail(QNetworkReply::ProtocolFailure,
+                 QStringLiteral("More than the announced %1 bytes").arg(total));
+            return;
+        }
+        if (total < 0 && received > QtHttp::kLongestUnsizedDownload) {
+            fail(QNetworkReply::UnknownContentError,
+                 QStringLiteral("More than %1 bytes without an announced length")
+                     .arg(QtHttp::kLongestUnsizedDownload));
+            return;
+        }
         try {
             file_->write(bytes);
         } catch (const IOError& e) {
@@ -90,11 +102,11 @@ private:
 
 }  // namespace
 
-bool QtHttp::isPermittedAddress(const QUrl& url) {
+bool QtHttp::isPermittedAddress(const QUrl& url, bool plainLoopback) {
     if (!url.isValid() || url.host().isEmpty()) return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https")) return true;
-    if (scheme != QLatin1String("http")) return false;
+    if (scheme != QLatin1String("http") || !plainLoopback) return false;
     // Plain http only where the traffic never leaves this machine (the tests' own server).
     const QString host = url.host().toLower();
     if (host == QLatin1String("localhost")) return true;
@@ -103,13 +115,13 @@ bool QtHttp::isPermittedAddress(const QUrl& url) {
 }
 
 QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
-    if (!isPermittedAddress(url)) return {};
+    if (!isPermittedAddress(url, plainLoopback_)) return {};
     // The caller waits for the page, but events keep running meanwhile.
     QEventLoop loop;
     QByteArray body;
     bool done = false;
     bool complete = false;
-    HttpGet request(url);
+    HttpGet request(url, plainLoopback_);
     const auto stop = [&] {
         done = true;
         loop.quit();
@@ -134,7 +146,7 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
 }
 
 std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath) {
-    return std::make_unique<QtDownload>(url, filePath);
+    return std::make_unique<QtDownload>(url, filePath, plainLoopback_);
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@ namespace platform {
 
 // HTTP on Qt Network. Only HTTPS travels to other machines: the update channel hands the user
 // a program to install, so its page and its download must not be open to tampering on the way.
-// Plain http is allowed for loopback addresses alone, where the tests run their own server.
+// Plain http is never spoken, not even to this machine, unless tests turn it on for loopback
+// addresses, where they run their own server.
 // Redirects are followed up to a limit, each hop held to the same rule; a loop, too many hops
 // or a refused hop fails the request (TooManyRedirectsError, InsecureRedirectError).
 class QtHttp : public Http {
@@ -20,9 +21,21 @@ public:
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;
 
     static constexpr int FileError = 1000;
+    // A download whose server announces no length stops with UnknownContentError beyond this,
+    // and the bytes written so far are dropped. One with a length ends there: Qt hands on no
+    // more, and should more ever arrive, that is a ProtocolFailure before it reaches the file.
+    static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
 
-    // True for https addresses with a host, and for http on 127.0.0.0/8, ::1 and localhost.
-    static bool isPermittedAddress(const QUrl& url);
+    // For tests only, whose own server speaks plain http on this machine: allows http to
+    // 127.0.0.0/8, ::1 and localhost too. The program never turns it on.
+    void allowPlainHttpOnLoopback() { plainLoopback_ = true; }
+
+    // True for https addresses with a host, and, when plainLoopback, for http on 127.0.0.0/8,
+    // ::1 and localhost.
+    static bool isPermittedAddress(const QUrl& url, bool plainLoopback);
+
+private:
+    bool plainLoopback_ = false;
 };
 
 }  // namespace platform

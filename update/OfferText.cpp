@@ -1,9 +1,11 @@
 #include "update/OfferText.h"
 
+#include "core/Characters.h"
+
 namespace update {
 
 QString fFitOfferText(const QString& text, int maxLines, int maxCharacters) {
-    qsizetype end = std::min<qsizetype>(text.size(), maxCharacters);
+    qsizetype end = core::unitsOfFirst(text, maxCharacters);
     qsizetype lineEnd = -1;
     for (int line = 0; line < maxLines; ++line) {
         lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1);
@@ -13,9 +15,8 @@ QString fFitOfferText(const QString& text, int maxLines, int maxCharacters) {
     if (lineEnd >= 0 && !QStringView(text).mid(lineEnd).trimmed().isEmpty())
         end = std::min(end, lineEnd);
     if (end == text.size()) return text;
-    // Never split a surrogate pair or a CR LF line end.
-    if (end > 0 && (text.at(end - 1).isHighSurrogate() || text.at(end - 1) == QLatin1Char('\r')))
-        --end;
+    // Never split a CR LF line end.
+    if (end > 0 && text.at(end - 1) == QLatin1Char('\r')) --end;
     return text.left(end) + QStringLiteral("...");
 }
 

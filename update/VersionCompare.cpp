@@ -22,6 +22,8 @@ int compareNumbers(QStringView a, QStringView b) {
 }  // namespace
 
 bool isReleaseVersion(const QString& version) {
+    if (version.size() > kLongestVersion || version.count(QLatin1Char('.')) >= kMostVersionNumbers)
+        return false;
     static const QRegularExpression release(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]+)*")));
     return release.match(version).hasMatch();

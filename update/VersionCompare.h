@@ -4,7 +4,12 @@
 
 namespace update {
 
-// Whether the text is a release version: decimal numbers joined by single dots ("2", "2.0.1").
+// A release version is short: no release carries a longer one, and the offer shows it whole.
+inline constexpr qsizetype kLongestVersion = 32;
+inline constexpr qsizetype kMostVersionNumbers = 8;
+
+// Whether the text is a release version: at most kMostVersionNumbers decimal numbers joined by
+// single dots ("2", "2.0.1"), at most kLongestVersion characters in all.
 bool isReleaseVersion(const QString& version);
 
 // Orders two versions: negative when a comes before b, 0 when they are the same, positive when

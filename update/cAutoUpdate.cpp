@@ -1,6 +1,9 @@
 #include "update/cAutoUpdate.h"
 
+#include <QDir>
+
 #include "core/ProgramInfo.h"
+#include "platform/Errors.h"
 #include "platform/Services.h"
 #include "update/OfferText.h"
 #include "update/UpdateChecker.h"
@@ -68,10 +71,19 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool showRe
     save.title = QStringLiteral("Select the Save Location");
     save.prompt = save.title;
     save.suggestedName = key + QStringLiteral(".zip");
-    save.initialDirectory = platform::services().desktop->desktopFolder();
+    save.initialDirectory = startFolder();
     save.parent = window;
     SaveItem = platform::services().fileDialogs->saveFile(save);
     if (!SaveItem.isEmpty()) sUpdate(SaveItem, window);
+}
+
+QString cAutoUpdate::startFolder() {
+    // Without a Desktop folder the user can still choose a place; the home folder is a start.
+    try {
+        return platform::services().desktop->desktopFolder();
+    } catch (const platform::NilObjectError&) {
+        return QDir::homePath() + QLatin1Char('/');
+    }
 }
 
 void cAutoUpdate::sShowNothingToDownload(QWidget* window, const QString& key, const QString& line,

@@ -44,6 +44,8 @@ protected:
     QString SaveItem;
 
 private:
+    // Where the save dialog starts: the Desktop, or the home folder when there is none.
+    static QString startFolder();
     void sShowNothingToDownload(QWidget* window, const QString& key, const QString& line,
                                 const QString& explanation);
 

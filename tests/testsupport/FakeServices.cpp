@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/QtHttp.h"
 
 namespace testsupport {
 
@@ -104,8 +105,10 @@ FakeServices::FakeServices() {
     s->speech = std::move(sp);
     s->desktop = std::move(d);
     s->windowEffects = std::move(w);
-    // The real HTTP client: tests talk to their own loopback server.
-    s->http = std::move(platform::makeQtServices()->http);
+    // The real HTTP client, allowed to talk to the tests' own plain-http loopback server.
+    auto http = std::make_unique<platform::QtHttp>();
+    http->allowPlainHttpOnLoopback();
+    s->http = std::move(http);
     previous_ = platform::install(std::move(s));
 }
 

@@ -1,12 +1,26 @@
 #include "tests/update/LoopbackServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 
-LoopbackServer::LoopbackServer() {
-    connect(&server_, &QTcpServer::newConnection, this, &LoopbackServer::accept);
-    server_.listen(QHostAddress::LocalHost, 0);
+#include "tests/update/LoopbackCertificate.h"
+
+LoopbackServer::LoopbackServer(bool https) {
+    if (https) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(loopbackCertificate());
+        configuration.setPrivateKey(loopbackKey());
+        server->setSslConfiguration(configuration);
+        server_ = std::move(server);
+    } else {
+        server_ = std::make_unique<QTcpServer>();
+    }
+    // Sent once a connection is ready for requests, after the handshake for HTTPS.
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackServer::accept);
+    server_->listen(QHostAddress::LocalHost, 0);
 }
 
 void LoopbackServer::serve(const QString& path, const Reply& reply) {
@@ -24,11 +38,13 @@ void LoopbackServer::serveRedirects(const QString& path, int hops, const Reply& 
 }
 
 QUrl LoopbackServer::url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+    const QString scheme = qobject_cast<QSslServer*>(server_.get()) ? "https" : "http";
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(server_->serverPort()).arg(path));
 }
 
 void LoopbackServer::accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

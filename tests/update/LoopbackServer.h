@@ -6,10 +6,11 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+#include <memory>
 
 class QTcpSocket;
 
-// A tiny HTTP server on 127.0.0.1 for the update tests: answers GET requests with scripted
+// A tiny HTTP(S) server on 127.0.0.1 for the update tests: answers GET requests with scripted
 // replies, and stops when it is destroyed.
 class LoopbackServer : public QObject {
     Q_OBJECT
@@ -30,7 +31,8 @@ public:
         QByteArray body;
     };
 
-    LoopbackServer();
+    // Plain http, or HTTPS with the loopback certificate (which the caller trusts).
+    explicit LoopbackServer(bool https = false);
     void serve(const QString& path, const Reply& reply);
     void serve(const QString& path, const QByteArray& body) {
         serve(path, Reply{Reply::Answer, 200, body});
@@ -46,6 +48,6 @@ private:
     void accept();
     void read(QTcpSocket* socket);
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     QHash<QString, Reply> replies_;
 };

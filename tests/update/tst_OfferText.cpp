@@ -26,7 +26,12 @@ private slots:
                                             << "0123456789";
         QTest::newRow("more characters") << "0123456789AB"
                                          << "0123456789...";
-        QTest::newRow("pair at the cut") << QStringLiteral("012345678\U0001F600") << "012345678...";
+        // Characters as the user counts them: an emoji is one, never split.
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("emoji exactly") << emoji.repeated(10) << emoji.repeated(10);
+        QTest::newRow("more emoji") << emoji.repeated(15) << emoji.repeated(10) + "...";
+        QTest::newRow("emoji at the cut") << "012345678" + emoji + "A"
+                                          << "012345678" + emoji + "...";
     }
     void fit() {
         QFETCH(QString, text);

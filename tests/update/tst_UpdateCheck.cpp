@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
@@ -65,6 +66,11 @@ private slots:
         QTest::newRow("pre-release tag, at start-up") << page("3.0.0-beta") << false << "";
         QTest::newRow("letters, asked") << page("abc") << true << "latest";
         QTest::newRow("two-digit major") << page("10.0.0") << false << "offer";
+        // A version longer than any release carries is none, however far the page goes.
+        QTest::newRow("million digits, asked")
+            << page(QByteArray(1040000, '9')) << true << "latest";
+        QTest::newRow("million digits, at start-up")
+            << page("9." + QByteArray(1040000, '9')) << false << "";
         QTest::newRow("same, asked") << page("2.0.0") << true << "latest";
         QTest::newRow("same, at start-up") << page("2.0.0") << false << "";
         QTest::newRow("older, asked") << page("1.9.9") << true << "latest";
@@ -124,7 +130,16 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("- Change 40..."));
     }
 
+    // The save dialog starts on the Desktop, or in the home folder when there is no Desktop.
+    void cancelledSaveStartsNothing_data() {
+        QTest::addColumn<bool>("noDesktop");
+        QTest::newRow("Desktop") << false;
+        QTest::newRow("no Desktop") << true;
+    }
     void cancelledSaveStartsNothing() {
+        QFETCH(bool, noDesktop);
+        const QString desktop = f->fakes.desktop->desktopFolder();
+        f->fakes.desktop->noDesktop = noDesktop;
         f->servePage(UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip", "Zandrel 2.1"));
         f->fakes.messages->answers << 0;  // Download Now, then no file chosen
         f->check(true);
@@ -133,7 +148,7 @@ private slots:
         const platform::FileDialogRequest& save = f->fakes.fileDialogs->saved.first();
         QCOMPARE(save.prompt, QStringLiteral("Select the Save Location"));
         QCOMPARE(save.suggestedName, QStringLiteral("zandrel_osx.zip"));
-        QCOMPARE(save.initialDirectory, f->fakes.desktop->desktopFolder());
+        QCOMPARE(save.initialDirectory, noDesktop ? QDir::homePath() + '/' : desktop);
         QCOMPARE(save.parent, &f->window);
         QCOMPARE(wAutoUpdate::existing(), nullptr);
         QCOMPARE(f->server.requests.size(), 1);

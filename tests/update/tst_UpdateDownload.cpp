@@ -1,17 +1,20 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
 #include "core/CodeBaseGlv.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/update/FloodServer.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/wAutoUpdate.h"
 
@@ -34,12 +37,14 @@ class UpdateDownload : public QObject {
     std::unique_ptr<UpdateFixture> f;
     QString target;
 
-    // Offers a release served as `reply` from `path`, accepts it and saves it to `target`;
-    // returns the progress window, which the download has just started under.
+    // Offers a release served as `reply` from `path` (or found at `url`), accepts it and saves
+    // it to `target`; returns the progress window, which the download has just started under.
     wAutoUpdate* startDownload(const Reply& reply, const QString& path = "/files/z.zip",
                                QByteArray url = {}) {
-        f->server.serve(path, reply);
-        if (url.isEmpty()) url = f->server.url(path).toEncoded();
+        if (url.isEmpty()) {
+            f->server.serve(path, reply);
+            url = f->server.url(path).toEncoded();
+        }
         f->servePage(UpdateFixture::page("2.1.0", url, "Zandrel 2.1"));
         f->fakes.messages->answers << 0;
         f->fakes.fileDialogs->saveAnswers << target;
@@ -52,11 +57,21 @@ class UpdateDownload : public QObject {
     }
 
     // Waits for the download to end; true when it failed, false when it reported success.
+    // Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps between its looks,
+    // which would hold a fast download back).
     static bool endsInError(const QPointer<wAutoUpdate>& window) {
         const auto failed = [&] {
             return window && window->stTitle->text().startsWith(QStringLiteral("Error: "));
         };
-        return QTest::qWaitFor([&] { return !window || failed(); }, 30000) && failed();
+        QEventLoop loop;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &loop, [&] {
+            if (!window || failed()) loop.quit();
+        });
+        look.start(50);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return failed();
     }
 
 private slots:
@@ -206,6 +221,57 @@ private slots:
         else
             QTest::mouseClick(window->btnCancel, Qt::LeftButton);
         QTRY_VERIFY(gone(window));
+        QCOMPARE(f->desktopFiles(), QStringList());
+    }
+
+    // However fast a server sends, the reply holds no more than a bounded buffer: while the
+    // program's own thread is held up, nothing more is read off the connection than that and
+    // the system's socket buffers (an unbounded reply reads on into gigabytes). A download
+    // without a length then ends in its error at the limit, the file that held the chosen name
+    // before kept as it was; one with a length ends there, whatever the server sends after.
+    void floodStaysBounded_data() {
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<QString>("title");  // empty: the download completes
+        QTest::newRow("no length") << qint64(-1) << "Error: 299";
+        QTest::newRow("longer than its length") << 160 * M << "";
+    }
+    void floodStaysBounded() {
+        QFETCH(qint64, declared);
+        QFETCH(QString, title);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the release before");
+        old.close();
+        FloodServer flood(declared);
+        QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
+
+        const qint64 before = flood.sent();
+        QThread::msleep(1500);
+        const qint64 taken = flood.sent() - before;
+        QVERIFY2(taken < 64 * M, qPrintable(QString::number(taken)));
+
+        QCOMPARE(endsInError(window), !title.isEmpty());
+        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
+        if (title.isEmpty()) {
+            QCOMPARE(QFileInfo(target).size(), declared);
+            return;
+        }
+        QCOMPARE(window->stTitle->text(), title);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the release before"));
+    }
+
+    // Cancel during the fastest download closes the window and the connection, and leaves no file.
+    void cancelStopsAFlood() {
+        FloodServer flood;
+        QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
+        QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+        QTRY_VERIFY(gone(window));
+        QTRY_VERIFY(flood.closedByClient());
         QCOMPARE(f->desktopFiles(), QStringList());
     }
 

@@ -24,6 +24,11 @@ private slots:
         row("leading zeros", "02.0.0", "2.0.0", 0);
         row("prefix comes first", "2.0", "2.0.0", -1);
         row("huge number", "99999999999999999999.0", "2.0.0", 1);
+        // Longer than any release carries: no release version.
+        row("32 characters", "3.000000000000000000000000000000", "2.0.0", 1);
+        row("33 characters", "3.0000000000000000000000000000000", "2.0.0", -1);
+        row("8 numbers", "3.0.0.0.0.0.0.0", "2.0.0", 1);
+        row("9 numbers", "3.0.0.0.0.0.0.0.0", "2.0.0", -1);
         // Not dotted numbers: before every release, however it reads.
         row("letters", "abc", "2.0.0", -1);
         row("letter suffix", "2.0.0a", "2.0.0", -1);
