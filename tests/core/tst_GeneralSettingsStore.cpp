@@ -12,6 +12,7 @@
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -97,6 +98,7 @@ private slots:
         QTest::newRow("inside a value") << file.left(updateEnd) << file.mid(updateEnd) << "";
     }
     void hugeLineIsSkipped() {
+        if (testsupport::ranInChild(this)) return;
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, update);

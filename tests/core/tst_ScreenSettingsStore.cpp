@@ -8,6 +8,7 @@
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -109,6 +110,7 @@ private slots:
                                                 << "</pWinHeight>\n" + rest << 0;
     }
     void hugeLineIsSkipped() {
+        if (testsupport::ranInChild(this)) return;
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(int, height);
