@@ -1,6 +1,7 @@
 #include "core/LineReader.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <utility>
 
 namespace core {
@@ -10,10 +11,13 @@ constexpr qint64 kPiece = 1 << 20;
 }
 
 bool LineReader::fill() {
+    const qint64 piece = std::min(kPiece, left_);
+    if (piece <= 0) return false;
     const qsizetype had = pending_.size();
-    pending_.resize(had + kPiece);
-    const qint64 got = device_.read(pending_.data() + had, kPiece);
+    pending_.resize(had + piece);
+    const qint64 got = device_.read(pending_.data() + had, piece);
     pending_.resize(had + std::max<qint64>(got, 0));
+    if (got > 0) left_ -= got;
     return got > 0;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <limits>
 
 class QIODevice;
 
 namespace core {
 
-// Reads a device line by line and never holds more of a line than the caller allows, so a
-// damaged or foreign file (one endless line) cannot make reading it slow or large.
+// Reads a device line by line and never holds more of a line, nor reads more of the device,
+// than the caller allows, so a damaged or foreign file (one endless line) cannot make reading
+// it slow or large.
 class LineReader {
 public:
-    explicit LineReader(QIODevice& device) : device_(device) {}
+    // At most `total` bytes of the device are read; past them the reader acts as at its end.
+    explicit LineReader(QIODevice& device, qint64 total = std::numeric_limits<qint64>::max())
+        : device_(device), left_(total) {}
 
     // The next line without its line end, at most `limit` bytes of it; past the end, the empty
     // text. The rest of a longer line is read in small pieces and dropped, and `cut` is set.
@@ -23,6 +27,7 @@ private:
 
     QIODevice& device_;
     QByteArray pending_;
+    qint64 left_;
 };
 
 }  // namespace core

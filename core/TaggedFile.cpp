@@ -14,6 +14,9 @@ namespace {
 // A tagged line holds a tag and a short value; only the start of a longer (damaged) line is
 // kept, and the rest is skipped without being held.
 constexpr qsizetype kMaxLineLength = 64 * 1024;
+// The files hold ten short lines; reading stops here, so a damaged file of any size (one
+// without line ends) cannot hold up start-up. Lines past it read as missing.
+constexpr qint64 kMaxFileLength = 1024 * 1024;
 }  // namespace
 
 std::optional<QStringList> readLines(const QString& path, int count) {
@@ -21,7 +24,7 @@ std::optional<QStringList> readLines(const QString& path, int count) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    LineReader reader(file);
+    LineReader reader(file, kMaxFileLength);
     QStringList lines;
     for (int i = 0; i < count; ++i) lines << QString::fromUtf8(reader.next(kMaxLineLength));
     return lines;

@@ -13,8 +13,8 @@ struct TaggedLine {
     QString value;
 };
 
-// The first `count` lines of the file, each cut at 64 KiB; lines past its end are empty.
-// Nothing when the file cannot be opened.
+// The first `count` lines of the file's first MiB, each cut at 64 KiB; lines past them are
+// empty. Nothing when the file cannot be opened.
 std::optional<QStringList> readLines(const QString& path, int count);
 
 // Replaces the file whole with the lines, each ended by "\n", written to a temporary file and

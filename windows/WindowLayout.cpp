@@ -1,7 +1,11 @@
 #include "windows/WindowLayout.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 
 namespace windowlayout {
 
@@ -16,6 +20,82 @@ void place(QWidget* control, QRect layout, EdgeFlags edges, int dx, int dy) {
     else if (edges.testFlag(Edge::Bottom))
         layout.translate(0, dy);
     control->setGeometry(layout);
+}
+
+namespace {
+
+// The part of a window that must lie on a screen for it to be reached and dragged.
+constexpr int kGrip = 32;
+
+qint64 areaOf(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+qint64 squaredDistance(const QRect& rect, const QPoint& point) {
+    const qint64 dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
+    const qint64 dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// The screen holding most of the frame, or the one nearest to it when none holds any.
+QScreen* screenFor(const QRect& frame) {
+    QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect available = screen->availableGeometry();
+        const qint64 area = areaOf(available.intersected(frame));
+        const qint64 distance = squaredDistance(available, frame.center());
+        if (area > bestArea || (bestArea == 0 && area == 0 && distance < bestDistance)) {
+            best = screen;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool hasGripOnAScreen(const QRect& frame) {
+    const int width = std::min(kGrip, frame.width());
+    const int height = std::min(kGrip, frame.height());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect on = screen->availableGeometry().intersected(frame);
+        if (on.width() >= width && on.height() >= height) return true;
+    }
+    return false;
+}
+
+// The window's size bounded so that its frame fits `area` (its minimum size aside); false when
+// that left it as it was.
+bool boundSize(QWidget* window, const QSize& area) {
+    const QSize before = window->size();
+    const QSize frameExtra = window->frameGeometry().size() - before;
+    window->resize(before.boundedTo(area - frameExtra).expandedTo(window->minimumSize()));
+    return window->size() != before;
+}
+
+// The window moved as little as takes its frame into `area`; one larger than it (its minimum
+// size) to its top left corner.
+void moveInto(QWidget* window, const QRect& area) {
+    const QRect frame = window->frameGeometry();
+    window->move(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+                 std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+}
+
+}  // namespace
+
+void fitOntoScreens(QWidget* window) {
+    QScreen* screen = screenFor(window->frameGeometry());
+    if (!screen) return;
+    if (!hasGripOnAScreen(window->frameGeometry())) {
+        boundSize(window, screen->availableGeometry().size());
+        moveInto(window, screen->availableGeometry());
+        return;
+    }
+    // A window may span the screens side by side, but no more; one cut to their size is moved
+    // onto them as well.
+    const QRect desktop = screen->availableVirtualGeometry();
+    if (boundSize(window, desktop.size())) moveInto(window, desktop);
 }
 
 QFont systemFont() {

@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// Small helpers shared by the windows of this folder: the two interface fonts and placing a
-// control at its layout rectangle, keeping its distance to the edges it is locked to.
+// Small helpers shared by the program's windows: the two interface fonts, placing a control at
+// its layout rectangle, keeping its distance to the edges it is locked to, and fitting a window
+// to the screens.
 namespace windowlayout {
 
 enum class Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
@@ -25,6 +26,13 @@ struct Edges {
 // Places the control at its layout rectangle after the window grew by dx and dy: a control
 // locked to both opposite edges stretches, one locked to the right or bottom edge only moves.
 void place(QWidget* control, QRect layout, EdgeFlags edges, int dx, int dy);
+
+// Fits a top-level window, placed as stored, to the screens' available area before it shows,
+// so that a damaged or foreign value can make neither a window of gigabytes nor one out of
+// reach: one with no grip on any screen is put wholly onto the nearest; one larger than the
+// screens side by side is cut to them and moved onto them; any other stays as it is. A window's
+// minimum size is kept, also where a screen is smaller.
+void fitOntoScreens(QWidget* window);
 
 // The platform's ordinary ("System") and small ("SmallSystem") interface fonts.
 QFont systemFont();

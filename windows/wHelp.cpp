@@ -244,6 +244,7 @@ void wHelp::sGetWindowPosition() {
     setTop(storedOrNone(mScreenSettings::GEThWinTop()));
     if (Top() < 60) setTop(60);
     if (Left() < 25) setLeft(25);
+    windowlayout::fitOntoScreens(this);
     if (mScreenSettings::GEThWinTransp() <= 10) mScreenSettings::SEThWinTransp(100);
     const int transparency = mScreenSettings::GEThWinTransp();
     platform::services().windowEffects->setTransparency(

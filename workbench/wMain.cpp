@@ -26,6 +26,7 @@
 #include "core/Pictures.h"
 #include "core/ScreenSettings.h"
 #include "platform/Services.h"
+#include "windows/WindowLayout.h"
 #include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
@@ -377,6 +378,7 @@ void wMain::sGetWindowPosition() {
     setLeft(l >= 0 && l < 45 ? 45 : l);
     const int t = storedOrNone(mScreenSettings::GETpWinTop());
     setTop(t >= 0 && t < 100 ? 100 : t);
+    windowlayout::fitOntoScreens(this);
 
     if (mScreenSettings::GETpWinTransp() <= 10) mScreenSettings::SETpWinTransp(100);
     // A hand-edited value above 100 would ask for more than opaque.

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,10 +15,26 @@ namespace {
 // The header line's text; nothing reads it back.
 const QString kHeaderText;
 
-// The pane needs about a second per MB (more under load) to lay out one long line, so a
-// larger file would hold the window.
-// The bound still takes the cipher text of 1.5 MB of clear text (1 MB makes a line of 1.4 MB).
-constexpr qint64 kMaxCipherTextFile = 2 * 1024 * 1024;
+// The one bound of a cipher-text file, for Save and Open alike, so that every file saved opens
+// again. The pane lays out one long line at about 0.5-0.7 s per MB (more under load) and holds
+// some 45 MB per MB of it; 4 MiB keeps opening the largest file within a few seconds and
+// 200 MB. It takes the cipher text of some 3 MB of clear text.
+constexpr qint64 kMaxCipherTextFile = 4 * 1024 * 1024;
+
+// The busy cursor while it lives: laying out a large cipher text holds the window for seconds.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QByteArray fileContent(const QString& message) {
+    return (QStringLiteral("<xHeader>") + kHeaderText + QStringLiteral("</xHeader>\n<xMessage>") +
+            message + QStringLiteral("</xMessage>\n"))
+        .toUtf8();
+}
 
 }  // namespace
 
@@ -30,6 +47,15 @@ void wMain::sSaveFile() {
             QStringLiteral("Please Enter Encrypted Text to Proceed ..."));
         return;
     }
+    // Checked before anything is asked or written: Open would refuse a larger file.
+    const QByteArray content = fileContent(edtCipherText->realText());
+    if (content.size() > kMaxCipherTextFile) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("S2: The Encrypted Text Is Too Large to Save as a File ...") +
+            QLatin1Char('\n') +
+            QStringLiteral("Please Use Copy to Clipboard to Keep the Encrypted Text ..."));
+        return;
+    }
     platform::FileDialogRequest request;
     request.prompt = QStringLiteral("Zandrel Save");
     request.title = QStringLiteral("Save Encrypted File");
@@ -38,10 +64,6 @@ void wMain::sSaveFile() {
     const QString path = platform::services().fileDialogs->saveFile(request);
     if (path.isEmpty()) return;
 
-    const QByteArray content =
-        (QStringLiteral("<xHeader>") + kHeaderText + QStringLiteral("</xHeader>\n<xMessage>") +
-         edtCipherText->realText() + QStringLiteral("</xMessage>\n"))
-            .toUtf8();
     try {
         core::filecipher::writeAtomically(path, [&content](QIODevice& file) {
             if (file.write(content) != content.size())
@@ -83,5 +105,8 @@ void wMain::sOpenFile() {
     xHeader = mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(header), QStringLiteral("xHeader"));
     xMessage =
         mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(message), QStringLiteral("xMessage"));
+    const BusyCursor busy;
     edtCipherText->setText(xMessage);
+    // Lays the text out now, under the busy cursor, rather than at the next paint.
+    edtCipherText->repaint();
 }

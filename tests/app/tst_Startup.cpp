@@ -29,7 +29,7 @@ private slots:
         // A placement left by an earlier run, and nothing else.
         mCodeBaseGlv::SETpScreenSettingsFileName(preferences +
                                                  QStringLiteral("Zandrel_2_ScreenSettings.ini"));
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), 600, 900, 200, 150, 70);
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), 600, 840, 200, 150, 70);
         mScreenSettings::sReset();
         mCodeBaseGlv::sReset();
         QVERIFY(!QFile::exists(general));
@@ -42,7 +42,7 @@ private slots:
         QVERIFY(wMain::exists());
         wMain* window = wMain::instance();
         QCOMPARE(window->Height(), 600);
-        QCOMPARE(window->Width(), 900);
+        QCOMPARE(window->Width(), 840);
         QCOMPARE(window->Left(), 200);
         QCOMPARE(window->Top(), 150);
         QCOMPARE(window->slideTransparency->value(), 70);

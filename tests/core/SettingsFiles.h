@@ -20,7 +20,7 @@ inline void write(const QString& path, const QString& text) {
 }
 
 // Writes `before`, then `bytes` zero bytes, then `after`. The zeros are left as a hole in the
-// file, so a damaged line of hundreds of MB is made at once and takes no disk.
+// file, so a damaged line of hundreds of MB or more is made at once and takes no disk.
 inline void writeWithZeros(const QString& path, const QString& before, qint64 bytes,
                            const QString& after) {
     QFile file(path);

@@ -9,9 +9,11 @@
 #include "core/GeneralSettings.h"
 #include "platform/Errors.h"
 #include "tests/core/SettingsFiles.h"
+#include "tests/testsupport/BytesRead.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -82,30 +84,46 @@ private slots:
         QCOMPARE(settingsfiles::read(path_), file);  // loading never rewrites a file
     }
 
-    // A damaged line of hundreds of MB is read only as far as its start and the rest skipped
-    // without being held; the lines after it keep their values.
-    void hugeLineIsSkipped_data() {
+    // A damaged line longer than 64 KiB is read only as far as its start and the rest skipped
+    // without being held; the lines after it keep their values. Reading stops after the first
+    // MiB, so a file of any size (here 20 GB without a line end) is read no further and the
+    // lines past that read as missing. Each row in its own process, where its peak can fail.
+    void longLinesAreCut_data() {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<qint64>("zeros");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("speech");
         const QString file = fileOf("FALSE", "true");
         const qsizetype reservedEnd = file.indexOf("</pReserved1>");
         QTest::newRow("reserved line")
-            << file.left(reservedEnd) << file.mid(reservedEnd) << "FALSE";
+            << file.left(reservedEnd) << qint64(512 << 10) << file.mid(reservedEnd) << "FALSE"
+            << "true";
         // Cut before its closing tag, the line holds no value: the check is off.
         const qsizetype updateEnd = file.indexOf("</pUpdateAtStartup>");
-        QTest::newRow("inside a value") << file.left(updateEnd) << file.mid(updateEnd) << "";
+        QTest::newRow("inside a value")
+            << file.left(updateEnd) << qint64(512 << 10) << file.mid(updateEnd) << ""
+            << "true";
+        QTest::newRow("20 GB without a line end")
+            << file.left(reservedEnd) << qint64(20) * 1000 * 1000 * 1000 << file.mid(reservedEnd)
+            << ""
+            << "";
     }
-    void hugeLineIsSkipped() {
+    void longLinesAreCut() {
+        if (testsupport::ranInChild(this)) return;
         QFETCH(QString, before);
+        QFETCH(qint64, zeros);
         QFETCH(QString, after);
         QFETCH(QString, update);
-        settingsfiles::writeWithZeros(path_, before, 300 << 20, after);
+        QFETCH(QString, speech);
+        settingsfiles::writeWithZeros(path_, before, zeros, after);
         const qint64 peak = testsupport::peakMemory();
+        const qint64 read = testsupport::bytesRead();
         mGeneralSettings::sLoadPrefs();
+        QVERIFY(testsupport::bytesRead() - read < 2 << 20);
         QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), update);
-        QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("true"));
+        QCOMPARE(mGeneralSettings::GETpUseSpeech(), speech);
     }
 
     void saveRewritesTheFile() {

@@ -6,8 +6,10 @@
 #include "core/ScreenSettings.h"
 #include "platform/Errors.h"
 #include "tests/core/SettingsFiles.h"
+#include "tests/testsupport/BytesRead.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -95,28 +97,40 @@ private slots:
         QCOMPARE(allValues(), values);
     }
 
-    // A damaged line of hundreds of MB is read only as far as its start and the rest skipped
-    // without being held; the lines after it keep their values.
-    void hugeLineIsSkipped_data() {
+    // A damaged line longer than 64 KiB is read only as far as its start and the rest skipped
+    // without being held; the lines after it keep their values. Reading stops after the first
+    // MiB, so a file of any size (here 20 GB without a line end) is read no further and the
+    // lines past that read as missing. Each row in its own process, where its peak can fail.
+    void longLinesAreCut_data() {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<qint64>("zeros");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("height");
-        const QString rest = fileOf({1, 2, -3, 4, 5, 6, 7, 8, -9, 10}).section('\n', 1);
-        QTest::newRow("after the first tag") << "<pWinHeight>1</pWinHeight>"
-                                             << "\n" + rest << 1;
+        QTest::addColumn<QList<int>>("values");
+        const QList<int> all{1, 2, -3, 4, 5, 6, 7, 8, -9, 10};
+        const QString rest = fileOf(all).section('\n', 1);
+        QTest::newRow("after the first tag")
+            << "<pWinHeight>1</pWinHeight>" << qint64(512 << 10) << "\n" + rest << all;
         // Cut before its closing tag, the line holds no value.
-        QTest::newRow("inside the first value") << "<pWinHeight>1"
-                                                << "</pWinHeight>\n" + rest << 0;
+        QTest::newRow("inside the first value")
+            << "<pWinHeight>1" << qint64(512 << 10) << "</pWinHeight>\n" + rest
+            << QList<int>{0, 2, -3, 4, 5, 6, 7, 8, -9, 10};
+        QTest::newRow("20 GB without a line end")
+            << "<pWinHeight>1</pWinHeight>" << qint64(20) * 1000 * 1000 * 1000 << "\n" + rest
+            << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     }
-    void hugeLineIsSkipped() {
+    void longLinesAreCut() {
+        if (testsupport::ranInChild(this)) return;
         QFETCH(QString, before);
+        QFETCH(qint64, zeros);
         QFETCH(QString, after);
-        QFETCH(int, height);
-        settingsfiles::writeWithZeros(path_, before, 300 << 20, after);
+        QFETCH(QList<int>, values);
+        settingsfiles::writeWithZeros(path_, before, zeros, after);
         const qint64 peak = testsupport::peakMemory();
+        const qint64 read = testsupport::bytesRead();
         mScreenSettings::sLoadPrefs();
+        QVERIFY(testsupport::bytesRead() - read < 2 << 20);
         QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
-        QCOMPARE(allValues(), (QList<int>{height, 2, -3, 4, 5, 6, 7, 8, -9, 10}));
+        QCOMPARE(allValues(), values);
     }
 
     void transparencySettersReachTheFileOnSave() {

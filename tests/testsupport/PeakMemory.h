@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// The most memory this process has held at any one time so far, in bytes.
+// The most memory this process has held at any one time so far, in bytes. It only grows: a
+// check of one row's growth can fail only in a process of its own (see RowInChild.h).
 inline qint64 peakMemory() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

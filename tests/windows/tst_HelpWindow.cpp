@@ -13,6 +13,9 @@
 #include "core/ScreenSettings.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/OffscreenScreens.h"
+#include "tests/testsupport/RowInChild.h"
+#include "tests/testsupport/ScreenFit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/windows/PdfPages.h"
 #include "windows/wHelp.h"
@@ -126,7 +129,7 @@ private slots:
         QTest::newRow("nothing stored")
             << QList<int>{0, 0, 0, 0, 0} << QList<int>{495, 461, 25, 60, 100};
         QTest::newRow("small height, wide")
-            << QList<int>{300, 1000, 200, 150, 55} << QList<int>{495, 1000, 200, 150, 55};
+            << QList<int>{300, 700, 200, 150, 55} << QList<int>{495, 700, 200, 150, 55};
         QTest::newRow("above and left of the screen")
             << QList<int>{600, 500, 10, -20, 11} << QList<int>{600, 500, 25, 60, 11};
         QTest::newRow("negative left")
@@ -151,7 +154,7 @@ private slots:
     }
 
     // A hand-edited file may hold any number. A size or position no window or screen has counts
-    // as none stored, so the window still opens on the screen; the largest stay as stored.
+    // as none stored, so the window still opens on the screen.
     void damagedPlacement_data() {
         QTest::addColumn<QStringList>("stored");  // height, width, left, top
         QTest::addColumn<QList<int>>("expected");
@@ -160,8 +163,6 @@ private slots:
         QTest::newRow("past the largest") << QStringList(4, "99999999999") << firstRun;
         QTest::newRow("smallest Integer") << QStringList(4, "-2147483648") << firstRun;
         QTest::newRow("past the smallest") << QStringList(4, "-99999999999") << firstRun;
-        QTest::newRow("farthest a screen reaches")
-            << QStringList{"600", "500", "32000", "32000"} << QList<int>{600, 500, 32000, 32000};
     }
     void damagedPlacement() {
         QFETCH(QStringList, stored);
@@ -173,6 +174,41 @@ private slots:
         wHelp* help = wHelp::instance();
         QCOMPARE((QList<int>{help->Height(), help->Width(), help->Left(), help->Top()}), expected);
         QCOMPARE(help->slideTransparency->value(), 80);
+    }
+
+    // A stored size and place are fitted to the screens before the window shows, as the main
+    // window's are. Each row has its own screens, so it runs in a process of its own.
+    void storedPlacementFitsTheScreens_data() {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QList<int>>("stored");  // height, width, left, top
+        QTest::addColumn<testsupport::Fit>("fit");
+        using testsupport::Fit;
+        const QList<QRect> one{{0, 0, 1280, 1024}};
+        const QList<QRect> two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+        QTest::newRow("32000 x 32000 far below right")
+            << one << QList<int>{32000, 32000, 32000, 32000} << Fit::OnOneScreen;
+        QTest::newRow("larger than both screens, on them")
+            << two << QList<int>{5000, 5000, 100, 120} << Fit::OnTheDesktop;
+        QTest::newRow("below both screens")
+            << two << QList<int>{600, 500, 1500, 3000} << Fit::OnOneScreen;
+        QTest::newRow("partly off the bottom edge")
+            << one << QList<int>{600, 500, 300, 800} << Fit::AsStored;
+    }
+    void storedPlacementFitsTheScreens() {
+        QFETCH(QList<QRect>, screens);
+        const testsupport::OffscreenScreens configured(screens);
+        if (testsupport::ranInChild(this, configured.environment())) return;
+        QFETCH(QList<int>, stored);
+        QFETCH(testsupport::Fit, fit);
+        QCOMPARE(QGuiApplication::screens().size(), screens.size());
+        mScreenSettings::sSavePrefs(QStringLiteral("wHelp"), stored[0], stored[1], stored[2],
+                                    stored[3], 100);
+        wHelp* help = wHelp::instance();
+        if (fit == testsupport::Fit::AsStored) {
+            QCOMPARE((QList<int>{help->Height(), help->Width(), help->Left(), help->Top()}),
+                     stored);
+        }
+        testsupport::verifyFitsTheScreens(help, fit);
     }
 
     void sliderSetsAlphaAndCloseSavesUnderHelpKey() {

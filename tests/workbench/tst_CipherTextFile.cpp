@@ -1,12 +1,14 @@
 #include <sys/stat.h>
+#include <QApplication>
+#include <QCursor>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/QtFileDialogs.h"
+#include "tests/testsupport/BytesRead.h"
 #include "tests/testsupport/FileDialogProbe.h"
 #include "tests/testsupport/FileSizeLimit.h"
-#include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/GhostField.h"
@@ -16,6 +18,8 @@ class CipherTextFile : public QObject {
     Q_OBJECT
     WorkbenchFixture f;
     QTemporaryDir dir;
+    // The largest cipher-text file Save writes and Open reads, as the README states it.
+    static constexpr qint64 kBound = 4 * 1024 * 1024;
 
     void fill(GhostField* pane, const QString& text) {
         pane->clearFocus();
@@ -140,10 +144,58 @@ private slots:
         QCOMPARE(f.window->edtCipherText->realText(), QString::fromLatin1(cipher));
     }
 
-    // A file larger than any cipher text the pane can show quickly is refused at once, unread.
+    // The largest cipher text Save allows makes a file of exactly the bound, which opens again
+    // whole, under the busy cursor while the pane lays it out; one byte more is refused before
+    // any dialog, the text stays in the pane and nothing is written.
+    void largestSavedFileOpensAgain_data() {
+        QTest::addColumn<qint64>("over");
+        QTest::newRow("largest") << qint64(0);
+        QTest::newRow("one byte over") << qint64(1);
+    }
+    void largestSavedFileOpensAgain() {
+        QFETCH(qint64, over);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("largest");
+        const qint64 frame = QByteArray("<xHeader></xHeader>\n<xMessage></xMessage>\n").size();
+        QString text(kBound - frame + over, u'Q');
+        for (qsizetype i = 0; i < text.size(); i += 97) text[i] = QChar(char16_t(u'a' + i % 26));
+        fill(f.window->edtCipherText, text);
+        f.fakes->fileDialogs->saveAnswers << path;
+        f.window->sSaveFile();
+        if (over) {
+            QCOMPARE(f.fakes->messages->explanations(),
+                     QStringList{"S2: The Encrypted Text Is Too Large to Save as a File ...\n"
+                                 "Please Use Copy to Clipboard to Keep the Encrypted Text ..."});
+            QVERIFY(f.fakes->fileDialogs->saved.isEmpty());
+            QCOMPARE(WorkbenchFixture::entries(folder.path()), QStringList{});
+            QCOMPARE(f.window->edtCipherText->realText(), text);
+            return;
+        }
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(QFileInfo(path).size(), kBound);
+
+        fill(f.window->edtCipherText, "something else");
+        QList<const QCursor*> cursors;
+        const auto watch = connect(f.window->edtCipherText, &QPlainTextEdit::textChanged,
+                                   [&] { cursors << QApplication::overrideCursor(); });
+        f.fakes->fileDialogs->openAnswers << path;
+        f.window->sOpenFile();
+        disconnect(watch);
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QVERIFY(f.window->edtCipherText->realText() == text);  // no 4 MB dump on a mismatch
+        QVERIFY(!cursors.isEmpty());
+        for (const QCursor* cursor : cursors) {
+            QVERIFY(cursor);
+            QCOMPARE(cursor->shape(), Qt::WaitCursor);
+        }
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A file larger than the bound is refused at once, unread: counted by the bytes this
+    // process reads, whatever the file's size.
     void oversizedFileRefusedUnread_data() {
         QTest::addColumn<qint64>("size");
-        QTest::newRow("just over 2 MiB") << (qint64(2) << 20) + 1;
+        QTest::newRow("one byte over the bound") << kBound + 1;
         QTest::newRow("600 MB") << qint64(600) * 1000 * 1000;
     }
     void oversizedFileRefusedUnread() {
@@ -157,9 +209,9 @@ private slots:
         }
         fill(f.window->edtCipherText, "keep me");
         f.fakes->fileDialogs->openAnswers << path;
-        const qint64 peak = testsupport::peakMemory();
+        const qint64 read = testsupport::bytesRead();
         f.window->sOpenFile();
-        QVERIFY(testsupport::peakMemory() - peak < 32 << 20);
+        QVERIFY(testsupport::bytesRead() - read < 64 << 10);
         QCOMPARE(f.fakes->messages->explanations(),
                  QStringList{"O1: An Error Occurred Opening Text Input Stream ..."});
         QCOMPARE(f.window->edtCipherText->realText(), QStringLiteral("keep me"));

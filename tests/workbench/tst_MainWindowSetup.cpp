@@ -15,6 +15,9 @@
 #include "core/Zandrel.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/OffscreenScreens.h"
+#include "tests/testsupport/RowInChild.h"
+#include "tests/testsupport/ScreenFit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
@@ -61,9 +64,9 @@ private slots:
         QTest::newRow("at the limits")
             << QList<int>{320, 840, 45, 100, 11} << QList<int>{320, 840, 45, 100, 11} << 11;
         QTest::newRow("just inside")
-            << QList<int>{1000, 900, 44, 99, 55} << QList<int>{1000, 900, 45, 100, 55} << 55;
+            << QList<int>{600, 840, 44, 99, 55} << QList<int>{600, 840, 45, 100, 55} << 55;
         QTest::newRow("elsewhere")
-            << QList<int>{600, 1000, 300, 200, 0} << QList<int>{600, 1000, 300, 200, 100} << 100;
+            << QList<int>{650, 840, 300, 200, 0} << QList<int>{650, 840, 300, 200, 100} << 100;
         QTest::newRow("screen to the left and above")
             << QList<int>{500, 840, -200, -5, 80} << QList<int>{500, 840, -200, -5, 80} << 80;
     }
@@ -84,7 +87,7 @@ private slots:
     }
 
     // A hand-edited file may hold any number. A size or position no window or screen has counts
-    // as none stored, so the window still opens on the screen; the largest stay as stored.
+    // as none stored, so the window still opens on the screen.
     void damagedPlacement_data() {
         QTest::addColumn<QStringList>("stored");  // height, width, left, top
         QTest::addColumn<QList<int>>("expected");
@@ -93,8 +96,6 @@ private slots:
         QTest::newRow("past the largest") << QStringList(4, "99999999999") << firstRun;
         QTest::newRow("smallest Integer") << QStringList(4, "-2147483648") << firstRun;
         QTest::newRow("past the smallest") << QStringList(4, "-99999999999") << firstRun;
-        QTest::newRow("farthest a screen reaches") << QStringList{"600", "900", "-32000", "-32000"}
-                                                   << QList<int>{600, 900, -32000, -32000};
     }
     void damagedPlacement() {
         QFETCH(QStringList, stored);
@@ -106,6 +107,47 @@ private slots:
         QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
                  expected);
         QCOMPARE(window->slideTransparency->value(), 80);
+    }
+
+    // A stored size and place are fitted to the screens before the window shows: never larger
+    // than the screens it can be on, and moved wholly onto the nearest one when none holds a
+    // grip of it; a window partly on them stays as stored. Each row has its own screens, so it
+    // runs in a process of its own.
+    void storedPlacementFitsTheScreens_data() {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QList<int>>("stored");  // height, width, left, top
+        QTest::addColumn<testsupport::Fit>("fit");
+        using testsupport::Fit;
+        const QList<QRect> one{{0, 0, 1280, 1024}};
+        const QList<QRect> two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+        QTest::newRow("32000 x 32000 far above left")
+            << one << QList<int>{32000, 32000, -32000, -32000} << Fit::OnOneScreen;
+        QTest::newRow("32000 x 32000 far below right, two screens")
+            << two << QList<int>{32000, 32000, 32000, 32000} << Fit::OnOneScreen;
+        QTest::newRow("larger than both screens, on them")
+            << two << QList<int>{5000, 5000, 100, 120} << Fit::OnTheDesktop;
+        QTest::newRow("right of both screens")
+            << two << QList<int>{600, 900, 5000, 200} << Fit::OnOneScreen;
+        QTest::newRow("across both screens")
+            << two << QList<int>{600, 2000, 200, 100} << Fit::AsStored;
+        QTest::newRow("partly off the left edge")
+            << one << QList<int>{600, 900, -400, 100} << Fit::AsStored;
+    }
+    void storedPlacementFitsTheScreens() {
+        QFETCH(QList<QRect>, screens);
+        const testsupport::OffscreenScreens configured(screens);
+        if (testsupport::ranInChild(this, configured.environment())) return;
+        QFETCH(QList<int>, stored);
+        QFETCH(testsupport::Fit, fit);
+        QCOMPARE(QGuiApplication::screens().size(), screens.size());
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), stored[0], stored[1], stored[2],
+                                    stored[3], 100);
+        window->sGetWindowPosition();
+        if (fit == testsupport::Fit::AsStored) {
+            QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
+                     stored);
+        }
+        testsupport::verifyFitsTheScreens(window, fit);
     }
 
     void sliderSetsOpacityAtOnce() {
@@ -195,7 +237,7 @@ private slots:
     // Closing stores the placement and the slider's value, flips to the left and quits; the
     // next opening finds them.
     void closeSavesFlipsAndQuits() {
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), 420, 900, 120, 130, 100);
+        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), 420, 840, 120, 130, 100);
         window->sGetWindowPosition();
         window->slideTransparency->setValue(64);
         fakes.windowEffects->transitions.clear();
@@ -208,7 +250,7 @@ private slots:
         mScreenSettings::sReset();
         mScreenSettings::sLoadPrefs();
         QCOMPARE(mScreenSettings::GETpWinHeight(), 420);
-        QCOMPARE(mScreenSettings::GETpWinWidth(), 900);
+        QCOMPARE(mScreenSettings::GETpWinWidth(), 840);
         QCOMPARE(mScreenSettings::GETpWinLeft(), 120);
         QCOMPARE(mScreenSettings::GETpWinTop(), 130);
         QCOMPARE(mScreenSettings::GETpWinTransp(), 64);
