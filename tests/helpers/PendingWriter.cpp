@@ -1,0 +1,26 @@
+// Writes a pending file in the folder given as its first argument, says "ready" once a MiB is
+// written, and goes on writing until it is killed. A second argument "named" makes it a hidden
+// named file, as on a file system without nameless files.
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/PendingFile.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    if (argc > 2 && std::strcmp(argv[2], "named") == 0)
+        platform::PendingFile::useNamedFilesForTesting(true);
+    platform::PendingFile file(QString::fromLocal8Bit(argv[1]));
+    const QByteArray chunk(64 * 1024, 'x');
+    for (int i = 0; i < 16; ++i) file.write(chunk);
+    std::puts("ready");
+    std::fflush(stdout);
+    for (;;) {
+        file.write(chunk);
+        ::usleep(10000);
+    }
+}
