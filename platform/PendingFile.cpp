@@ -30,6 +30,16 @@ constexpr char kHiddenPrefix[] = ".Zandrel-";
 constexpr int kHiddenRandom = 6;
 
 std::atomic<bool> namedFilesOnly{false};
+std::atomic<int> syncFailure{0};
+std::atomic<int> closeFailure{0};
+
+// The step's own result, or the failure a test asked for (the step itself still runs).
+int failedAsAsked(int result, std::atomic<int>& failure) {
+    const int error = failure.exchange(0);
+    if (error == 0) return result;
+    errno = error;
+    return -1;
+}
 
 QString systemError(const QString& what, int error) {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
@@ -114,7 +124,8 @@ int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) 
 // `idle` throws, the sync finishes alone on its own descriptor, and the caller drops the file.
 void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
     if (!idle) {
-        if (::fsync(fd) != 0) throwSystemError(QStringLiteral("Sync failed"));
+        if (failedAsAsked(::fsync(fd), syncFailure) != 0)
+            throwSystemError(QStringLiteral("Sync failed"));
         return;
     }
     struct State {
@@ -127,7 +138,7 @@ void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
     if (own < 0) throwSystemError(QStringLiteral("Sync failed"));
     auto state = std::make_shared<State>();
     std::thread([own, state] {
-        const int error = ::fsync(own) == 0 ? 0 : errno;
+        const int error = failedAsAsked(::fsync(own), syncFailure) == 0 ? 0 : errno;
         ::close(own);
         std::lock_guard lock(state->mutex);
         state->finished = true;
@@ -266,7 +277,7 @@ void PendingFile::finishWriting(const Idle& idle) {
     // closed, so that a close that fails to write out is seen before the file takes a name.
     const int kept = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (kept < 0) throwSystemError(QStringLiteral("Close failed"));
-    const int closed = ::close(fd_);
+    const int closed = failedAsAsked(::close(fd_), closeFailure);
     const int error = errno;
     fd_ = kept;
     if (closed != 0) throwSystemError(QStringLiteral("Close failed"), error);
@@ -379,6 +390,10 @@ void PendingFile::sweepAbandoned(const QString& folder) {
 
 void PendingFile::useNamedFilesForTesting(bool named) {
     namedFilesOnly = named;
+}
+
+void PendingFile::failNextForTesting(Step step, int error) {
+    (step == Step::Sync ? syncFailure : closeFailure) = error;
 }
 
 }  // namespace platform

@@ -68,6 +68,10 @@ public:
 
     // Makes new pending files hidden named ones, as on a file system without nameless files.
     static void useNamedFilesForTesting(bool named);
+    // Makes the next final sync or close report `error`, as a failing disk or network folder
+    // would; no such fault can be raised here for real.
+    enum class Step { Sync, Close };
+    static void failNextForTesting(Step step, int error);
 
 private:
     PendingFile(const QString& folder, const QString& replaced);

@@ -121,6 +121,41 @@ private slots:
         if (replacing) QCOMPARE(readFile(path("out.bin")), QByteArray("old"));
     }
 
+    // A sync or close that fails at the end leaves nothing new and the old file as it was, with
+    // or without a window to keep alive meanwhile.
+    void failingSyncOrCloseLeavesNothing_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("idle");
+        using Step = platform::PendingFile::Step;
+        QTest::newRow("sync, new file") << int(Step::Sync) << false << false;
+        QTest::newRow("sync beside a window, replacement") << int(Step::Sync) << true << true;
+        QTest::newRow("close, new file") << int(Step::Close) << false << true;
+        QTest::newRow("close, replacement") << int(Step::Close) << true << false;
+    }
+    void failingSyncOrCloseLeavesNothing() {
+        QFETCH(int, step);
+        QFETCH(bool, replacing);
+        QFETCH(bool, idle);
+        writeFile(path("out.bin"), "old");
+        const QStringList before = entries();
+        const platform::PendingFile::Idle turns = [] {};
+        const auto write = [](platform::PendingFile& file) { file.write("new"); };
+        platform::PendingFile::failNextForTesting(platform::PendingFile::Step(step), EIO);
+        if (replacing) {
+            QVERIFY_THROWS_EXCEPTION(
+                platform::IOError,
+                platform::PendingFile::replace(path("out.bin"), write, idle ? turns : nullptr));
+        } else {
+            platform::PendingFile file(dir_.path());
+            write(file);
+            QVERIFY_THROWS_EXCEPTION(platform::IOError,
+                                     file.commitAsNew("out.bin", idle ? turns : nullptr));
+        }
+        QCOMPARE(entries(), before);
+        QCOMPARE(readFile(path("out.bin")), QByteArray("old"));
+    }
+
     // A replacing write replaces only a regular file: a pipe, a device or a folder, or a link to
     // one, stays as it was, and nothing is left beside it.
     void onlyARegularFileIsReplaced_data() {
