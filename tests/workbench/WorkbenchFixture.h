@@ -72,13 +72,16 @@ struct WorkbenchFixture {
         });
         whileWritingTimer->start(0);
     }
-    static bool writingInto(const QString& folder) {
+    static bool writingInto(const QString& folder) { return bytesWrittenInto(folder) >= 0; }
+    // The size of the file this process holds open in `folder`; -1 when there is none.
+    static qint64 bytesWrittenInto(const QString& folder) {
         const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
         const QDir descriptors(QStringLiteral("/proc/self/fd"));
         for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System)) {
-            if (QFile::symLinkTarget(descriptors.filePath(fd)).startsWith(prefix)) return true;
+            const QString open = descriptors.filePath(fd);
+            if (QFile::symLinkTarget(open).startsWith(prefix)) return QFileInfo(open).size();
         }
-        return false;
+        return -1;
     }
     std::unique_ptr<QTimer> whileWritingTimer;
 

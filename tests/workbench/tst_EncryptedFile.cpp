@@ -429,6 +429,45 @@ private slots:
         QVERIFY(f.window->pw1->isHidden());
     }
 
+    // A Cancel or Quit once every byte is written, while the file is synced and until it takes
+    // its name, still leaves nothing: the window has its turns meanwhile, and the old file stays.
+    void stopDuringTheFinalSyncLeavesNothing_data() {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("document mode, to the Desktop") << true;
+        QTest::newRow("over a chosen file") << false;
+    }
+    void stopDuringTheFinalSyncLeavesNothing() {
+        QFETCH(bool, document);
+        const QByteArray clearContent = content(4 << 20);
+        WorkbenchFixture::write(path("notes.txt"), clearContent);
+        core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
+        QTemporaryDir chosen;
+        const QString folder = document ? f.desktop() : chosen.path() + "/";
+        if (!document) WorkbenchFixture::write(folder + "out.txt", "old content");
+        const QStringList before = WorkbenchFixture::entries(folder);
+        bool stopped = false;
+        QTimer whenWritten;
+        QObject::connect(&whenWritten, &QTimer::timeout, [&] {
+            if (stopped || WorkbenchFixture::bytesWrittenInto(folder) != clearContent.size())
+                return;
+            stopped = true;
+            FileOperationGuard::requestStop([] {});
+        });
+        whenWritten.start(0);
+        if (document) {
+            App().pOpenedFile = path("notes.zn4Enc");
+            f.window->sDecryptBinaryFile();
+        } else {
+            decrypt(path("notes.zn4Enc"), folder + "out.txt");
+        }
+        QVERIFY(stopped);
+        QCOMPARE(WorkbenchFixture::entries(folder), before);
+        if (!document) QCOMPARE(WorkbenchFixture::read(folder + "out.txt"), "old content");
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QVERIFY(f.feedback().filter("Finished: ").isEmpty());
+        QCOMPARE(f.fakes->desktop->quits, 0);
+    }
+
     // A chosen output that is no regular file, or a link to one, is not replaced: the warning,
     // and the thing stays as it was with nothing beside it.
     void chosenOutputMustBeARegularFile_data() {
