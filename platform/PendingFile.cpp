@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <QDir>
@@ -32,6 +33,29 @@ constexpr int kHiddenRandom = 6;
 std::atomic<bool> namedFilesOnly{false};
 std::atomic<int> syncFailure{0};
 std::atomic<int> closeFailure{0};
+
+// Hidden pending files of this process, by path, removed by an exit() that ends the program
+// without unwinding (Qt's xcb plugin calls exit() when the X connection is lost); a kill leaves
+// them to the next start's sweep.
+std::mutex hiddenMutex;
+std::set<QByteArray>& hiddenFiles() {
+    static auto* files = new std::set<QByteArray>;  // never destroyed: exit() still reads it
+    return *files;
+}
+void removeHiddenFilesAtExit() {
+    std::lock_guard lock(hiddenMutex);
+    for (const QByteArray& path : hiddenFiles()) ::unlink(path.constData());
+}
+void holdHidden(const QByteArray& path) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(removeHiddenFilesAtExit); });
+    std::lock_guard lock(hiddenMutex);
+    hiddenFiles().insert(path);
+}
+void releaseHidden(const QByteArray& path) {
+    std::lock_guard lock(hiddenMutex);
+    hiddenFiles().erase(path);
+}
 
 // The step's own result, or the failure a test asked for (the step itself still runs).
 int failedAsAsked(int result, std::atomic<int>& failure) {
@@ -237,7 +261,7 @@ void PendingFile::openNamed() {
         // A sweep that ran between the creation and the lock may have removed it: make another.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd_, name, fd)) {
             fd_ = fd;
-            hiddenName_ = name;
+            setHiddenName(name);
             return;
         }
         ::close(fd);
@@ -310,14 +334,14 @@ void PendingFile::commit(const Idle& idle) {
     while (hiddenName_.isEmpty()) {
         const QByteArray hidden = randomHiddenName();
         const int error = linkNameless(fd_, folderFd_, hidden);
-        if (error == 0) hiddenName_ = hidden;
+        if (error == 0) setHiddenName(hidden);
         if (error != 0 && error != EEXIST)
             throwSystemError(QStringLiteral("Cannot write ") + replaced_, error);
     }
     if (::renameat(folderFd_, hiddenName_.constData(), folderFd_, name.constData()) != 0)
         throwSystemError(QStringLiteral("Cannot write ") + replaced_);
     committed_ = true;
-    hiddenName_.clear();
+    forgetHiddenName();
     discard();
     syncFolder();
 }
@@ -334,7 +358,7 @@ QString PendingFile::commitAsNew(const QString& name, const Idle& idle) {
                                                 : renameNoReplace(folderFd_, hiddenName_, encoded);
         if (error == 0) {
             committed_ = true;
-            hiddenName_.clear();
+            forgetHiddenName();
             discard();
             syncFolder();
             return candidate;
@@ -343,11 +367,22 @@ QString PendingFile::commitAsNew(const QString& name, const Idle& idle) {
     }
 }
 
+void PendingFile::setHiddenName(const QByteArray& name) {
+    hiddenName_ = name;
+    holdHidden(QFile::encodeName(folder_) + '/' + name);
+}
+
+void PendingFile::forgetHiddenName() {
+    if (hiddenName_.isEmpty()) return;
+    releaseHidden(QFile::encodeName(folder_) + '/' + hiddenName_);
+    hiddenName_.clear();
+}
+
 void PendingFile::discard() {
     file_.close();
     // The hidden name goes while the lock is still held, so no sweep can mistake it.
     if (!committed_ && !hiddenName_.isEmpty()) ::unlinkat(folderFd_, hiddenName_.constData(), 0);
-    hiddenName_.clear();
+    forgetHiddenName();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }

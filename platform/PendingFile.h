@@ -79,6 +79,8 @@ private:
     void openNamed();
     void finishWriting(const Idle& idle);
     void syncFolder();
+    void setHiddenName(const QByteArray& name);
+    void forgetHiddenName();
 
     QString folder_;
     QString replaced_;  // the file openReplacing replaces; empty for a new file

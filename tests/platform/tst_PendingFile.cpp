@@ -64,6 +64,18 @@ private slots:
         QCOMPARE(entries(), QStringList{});
     }
 
+    // A program that ends through exit() in the middle of a write, as on a lost X connection,
+    // leaves nothing either, whatever kind of pending file it had.
+    void exitMidWriteLeavesNothing_data() { killedWriterLeavesNothing_data(); }
+    void exitMidWriteLeavesNothing() {
+        QFETCH(bool, named);
+        QProcess writer;
+        writer.start(ZANDREL_PENDING_WRITER, {dir_.path(), named ? "named" : "nameless", "exit"});
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
+        QCOMPARE(entries(), QStringList{});
+    }
+
     // The sweep removes only what is ours and unheld: a held pending file of this process, other
     // hidden files, and a link or pipe under our pattern stay, and nothing is followed.
     void sweepTakesOnlyAbandonedFiles() {
