@@ -182,11 +182,6 @@ QByteArray readChunk(QIODevice& input, qsizetype size) {
     return chunk;
 }
 
-void writeAll(QIODevice& output, QByteArrayView bytes) {
-    if (output.write(bytes.data(), bytes.size()) != bytes.size())
-        throw platform::IOError(QStringLiteral("Write failed: ") + output.errorString());
-}
-
 // An input that grew or shrank while it was read would give an output that is neither its old
 // content nor its new one.
 [[noreturn]] void inputChanged() {
@@ -265,7 +260,7 @@ void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayV
         },
         // Every chunk but the last is whole groups of three, so the pieces join into the
         // encoding of the whole.
-        [&output](const QByteArray& chunk) { writeAll(output, base64::encode(chunk)); });
+        [&output](const QByteArray& chunk) { platform::writeAll(output, base64::encode(chunk)); });
     pipeline.run(idle);
     requireSize(input, size);
 }
@@ -290,7 +285,7 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
             finished = true;
             return decoder.finish();
         },
-        [&output](const QByteArray& chunk) { writeAll(output, chunk); });
+        [&output](const QByteArray& chunk) { platform::writeAll(output, chunk); });
     pipeline.run(idle);
     requireSize(input, size);
 }
@@ -308,29 +303,29 @@ qint64 openForReading(QFile& file) {
 void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
                         const QString& storedName, const Idle& idle) {
     encryptStream(input, size, output, key, idle);
-    writeAll(output, trailerFor(storedName));
+    platform::writeAll(output, trailerFor(storedName));
 }
 
-void writeAtomically(const QString& outputPath, const Writer& write) {
-    const QString target = platform::PendingFile::replacedFile(outputPath);
-    platform::PendingFile output(QFileInfo(target).absolutePath());
-    write(output.device());  // on a throw, the unfinished file is dropped with `output`
-    output.commitReplacing(target);
+void writeAtomically(const QString& outputPath, const Writer& write, const Idle& idle) {
+    platform::PendingFile::replace(
+        outputPath, [&write](platform::PendingFile& output) { write(output.device()); }, idle);
 }
 
-QString writeAsNew(const QString& folder, const QString& name, const Writer& write) {
+QString writeAsNew(const QString& folder, const QString& name, const Writer& write,
+                   const Idle& idle) {
     platform::PendingFile output(folder);
-    write(output.device());
-    return output.commitAsNew(name);
+    write(output.device());  // on a throw, the unfinished file is dropped with `output`
+    return output.commitAsNew(name, idle);
 }
 
 void encryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,
                  const QString& storedName, const Idle& idle) {
     QFile input(inputPath);
     const qint64 size = openForReading(input);
-    writeAtomically(outputPath, [&](QIODevice& output) {
-        encryptWithTrailer(input, size, output, key, storedName, idle);
-    });
+    writeAtomically(
+        outputPath,
+        [&](QIODevice& output) { encryptWithTrailer(input, size, output, key, storedName, idle); },
+        idle);
 }
 
 Trailer decryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,
@@ -339,8 +334,9 @@ Trailer decryptFile(const QString& inputPath, const QString& outputPath, QByteAr
     openForReading(input);
     const Trailer trailer = readTrailer(input);
     if (!input.seek(0)) throw platform::IOError(QStringLiteral("Seek failed"));
-    writeAtomically(outputPath,
-                    [&](QIODevice& output) { decryptStream(input, trailer, output, key, idle); });
+    writeAtomically(
+        outputPath, [&](QIODevice& output) { decryptStream(input, trailer, output, key, idle); },
+        idle);
     return trailer;
 }
 

@@ -78,14 +78,16 @@ qint64 openForReading(QFile& file);
 
 // Writes a file through `write` beside its final place and puts it there only once every byte
 // reached the disk, so a failure part-way leaves no half file and destroys no existing one.
-// Throws platform::IOError (or what `write` throws).
+// The final sync gives `idle` its turns, and a throw from it until the file takes its name
+// leaves nothing. Throws platform::IOError (or what `write` or `idle` throw).
 using Writer = std::function<void(QIODevice&)>;
-// Over `outputPath`, whatever it held.
-void writeAtomically(const QString& outputPath, const Writer& write);
+// Over `outputPath`, which must be a regular file or missing (a link is followed).
+void writeAtomically(const QString& outputPath, const Writer& write, const Idle& idle = {});
 // As a new file in `folder`: `name`, or the first of "stem (2).ext", "stem (3).ext", ... that no
 // entry holds at the moment the file is put in place (a link counts, and is never written
-// through). Returns the name written.
-QString writeAsNew(const QString& folder, const QString& name, const Writer& write);
+// through), each shortened to what the folder takes. Returns the name written.
+QString writeAsNew(const QString& folder, const QString& name, const Writer& write,
+                   const Idle& idle = {});
 
 // Whole files, written atomically (nothing is left behind on a failure). encryptFile stores
 // `storedName` in the trailer; decryptFile returns the trailer it found.

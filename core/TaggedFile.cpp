@@ -37,10 +37,8 @@ void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines) {
         text +=
             '<' + line.tag.toUtf8() + '>' + line.value.toUtf8() + "</" + line.tag.toUtf8() + ">\n";
     }
-    const QString target = platform::PendingFile::replacedFile(path);
-    platform::PendingFile file(QFileInfo(target).absolutePath());
-    file.write(text);
-    file.commitReplacing(target);
+    platform::PendingFile::replace(path,
+                                   [&text](platform::PendingFile& file) { file.write(text); });
 }
 
 int leadingInteger(const QString& text) {

@@ -18,9 +18,9 @@ struct TaggedLine {
 std::optional<QStringList> readLines(const QString& path, int count);
 
 // Replaces the file whole with the lines, each ended by "\n", written to a temporary file and
-// renamed into place; on a failure the old file stays as it was. Throws
-// platform::NilObjectError when there is no file name, platform::IOError when the file cannot
-// be created or written.
+// renamed into place; on a failure the old file stays as it was. Only a regular file is
+// replaced (a link is followed). Throws platform::NilObjectError when there is no file name,
+// platform::IOError when the file cannot be created or written or is no regular file.
 void writeTaggedLines(const QString& path, const QList<TaggedLine>& lines);
 
 // The number at the start of the text as the program's files write it: blanks, a sign, digits

@@ -6,6 +6,10 @@
 #include "core/GeneralSettings.h"
 #include "core/ProgramInfo.h"
 #include "core/ScreenSettings.h"
+#include "platform/Desktop.h"
+#include "platform/Errors.h"
+#include "platform/PendingFile.h"
+#include "platform/Services.h"
 
 Zandrel& Zandrel::instance() {
     static Zandrel application;
@@ -16,6 +20,23 @@ Zandrel& App() {
     return Zandrel::instance();
 }
 
+namespace {
+
+// Removes what writes cut off by a kill or a lost session left hidden where the program writes
+// on its own; a folder that cannot be had has nothing to sweep.
+void sweepAbandonedFiles() {
+    const platform::Desktop& desktop = *platform::services().desktop;
+    for (const auto folder :
+         {&platform::Desktop::preferencesFolder, &platform::Desktop::desktopFolder}) {
+        try {
+            platform::PendingFile::sweepAbandoned((desktop.*folder)());
+        } catch (const platform::NilObjectError&) {
+        }
+    }
+}
+
+}  // namespace
+
 void Zandrel::Event_Open() {
     sStartup();
 }
@@ -23,6 +44,7 @@ void Zandrel::Event_Open() {
 // Loads everything the windows read when they set themselves up. A failure skips the remaining
 // steps, which keep their initial values, and the program goes on.
 void Zandrel::sStartup() {
+    sweepAbandonedFiles();
     try {
         mCodebaseStd::sSetFileNameConstants();
         mCodebaseStd::sSetMainScreenResolution();

@@ -1,15 +1,24 @@
 #include "platform/PendingFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "platform/Errors.h"
 
@@ -17,11 +26,54 @@ namespace platform {
 
 namespace {
 
+// Hidden pending files: this prefix and six letters or digits, as mkstemp makes them.
+constexpr char kHiddenPrefix[] = ".Zandrel-";
+constexpr int kHiddenRandom = 6;
+
+std::atomic<bool> namedFilesOnly{false};
+std::atomic<int> syncFailure{0};
+std::atomic<int> closeFailure{0};
+
+// Hidden pending files of this process, by path, removed by an exit() that ends the program
+// without unwinding (Qt's xcb plugin calls exit() when the X connection is lost); a kill leaves
+// them to the next start's sweep.
+std::mutex hiddenMutex;
+std::set<QByteArray>& hiddenFiles() {
+    static auto* files = new std::set<QByteArray>;  // never destroyed: exit() still reads it
+    return *files;
+}
+void removeHiddenFilesAtExit() {
+    std::lock_guard lock(hiddenMutex);
+    for (const QByteArray& path : hiddenFiles()) ::unlink(path.constData());
+}
+void holdHidden(const QByteArray& path) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(removeHiddenFilesAtExit); });
+    std::lock_guard lock(hiddenMutex);
+    hiddenFiles().insert(path);
+}
+void releaseHidden(const QByteArray& path) {
+    std::lock_guard lock(hiddenMutex);
+    hiddenFiles().erase(path);
+}
+
+// The step's own result, or the failure a test asked for (the step itself still runs).
+int failedAsAsked(int result, std::atomic<int>& failure) {
+    const int error = failure.exchange(0);
+    if (error == 0) return result;
+    errno = error;
+    return -1;
+}
+
 QString systemError(const QString& what, int error) {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Permissions a newly created file gets from the user's umask. mkstemp gives 0600.
+[[noreturn]] void throwSystemError(const QString& what, int error = errno) {
+    throw IOError(systemError(what, error));
+}
+
+// Permissions a newly created file gets from the user's umask; the pending file itself is 0600.
 // The umask is read from /proc, because reading it through umask() sets it for a moment, and
 // a file another thread creates in that moment would get the wrong permissions.
 mode_t defaultFileMode() {
@@ -39,60 +91,300 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
-// Renames without ever replacing an entry; EEXIST when the name is taken.
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+bool isHiddenPendingName(const QByteArray& name) {
+    const qsizetype prefix = sizeof(kHiddenPrefix) - 1;
+    if (name.size() != prefix + kHiddenRandom || !name.startsWith(kHiddenPrefix)) return false;
+    for (qsizetype i = prefix; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+QByteArray randomHiddenName() {
+    static constexpr char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name(kHiddenPrefix);
+    for (int i = 0; i < kHiddenRandom; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+    return name;
+}
+
+// Whether the entry `name` in the folder is still the open file `fd` (not removed or replaced
+// by someone else meanwhile).
+bool nameHoldsFile(int folderFd, const QByteArray& name, int fd) {
+    struct stat byName {};
+    struct stat open {};
+    return ::fstatat(folderFd, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &open) == 0 && byName.st_dev == open.st_dev && byName.st_ino == open.st_ino;
+}
+
+// A nameless file is named through its /proc link; without /proc it cannot be, so such a
+// system takes the named fallback.
+bool namelessFilesPossible() {
+    static const bool possible = ::access("/proc/self/fd", X_OK) == 0;
+    return possible && !namedFilesOnly;
+}
+
+// Gives the open nameless file `fd` a name; never replaces an entry (EEXIST). Returns errno.
+int linkNameless(int fd, int folderFd, const QByteArray& name) {
+    const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, procPath.constData(), folderFd, name.constData(),
+                    AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+// Renames within the folder without ever replacing an entry. Returns errno; EEXIST when taken.
+int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // File systems without the no-replace rename: a hard link never replaces either.
-    if (::link(from.constData(), to.constData()) != 0) return errno;
-    ::unlink(from.constData());
+    if (::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0) return errno;
+    ::unlinkat(folderFd, from.constData(), 0);
     return 0;
+}
+
+// Syncs the file on a thread of its own while the calling thread gives `idle` its turns. When
+// `idle` throws, the sync finishes alone on its own descriptor, and the caller drops the file.
+void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
+    if (!idle) {
+        if (failedAsAsked(::fsync(fd), syncFailure) != 0)
+            throwSystemError(QStringLiteral("Sync failed"));
+        return;
+    }
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int error = 0;
+    };
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) throwSystemError(QStringLiteral("Sync failed"));
+    auto state = std::make_shared<State>();
+    std::thread([own, state] {
+        const int error = failedAsAsked(::fsync(own), syncFailure) == 0 ? 0 : errno;
+        ::close(own);
+        std::lock_guard lock(state->mutex);
+        state->finished = true;
+        state->error = error;
+        state->done.notify_all();
+    }).detach();
+    std::unique_lock lock(state->mutex);
+    while (!state->done.wait_for(lock, std::chrono::milliseconds(10),
+                                 [&state] { return state->finished; })) {
+        lock.unlock();
+        idle();
+        lock.lock();
+    }
+    if (state->error != 0) throwSystemError(QStringLiteral("Sync failed"), state->error);
+}
+
+int utf8Bytes(QStringView text) {
+    return static_cast<int>(text.toUtf8().size());
+}
+
+// The longest start of `text` that takes at most `bytes` bytes in UTF-8, never cut inside a
+// character (a surrogate pair stays whole).
+QString utf8Prefix(const QString& text, qsizetype bytes) {
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char16_t unit = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text.at(i + 1).unicode());
+        const qsizetype size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (used + size > bytes) break;
+        used += size;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
 }
 
 }  // namespace
 
-QString numberedName(const QString& fileName, int n) {
-    if (n <= 1) return fileName;
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
-    return QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+void writeAll(QIODevice& device, QByteArrayView bytes) {
+    if (device.write(bytes.data(), bytes.size()) != bytes.size())
+        throw IOError(QStringLiteral("Write failed: ") + device.errorString());
 }
 
-PendingFile::PendingFile(const QString& folder) : folder_(QDir(folder).absolutePath()) {
-    QByteArray pattern =
-        QFile::encodeName(QDir(folder_).filePath(QStringLiteral(".Zandrel-XXXXXX")));
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw IOError(systemError(QStringLiteral("Cannot create a file in ") + folder_, errno));
-    tempPath_ = QFile::decodeName(pattern);
-    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                    QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(pattern.constData());
-        throw IOError(QStringLiteral("Cannot open ") + tempPath_);
+QString numberedName(const QString& fileName, int n, qsizetype maxBytes) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString number = n > 1 ? QStringLiteral(" (%1)").arg(n) : QString();
+    QString suffix = number + (dot > 0 ? fileName.mid(dot) : QString());
+    if (utf8Bytes(stem) + utf8Bytes(suffix) <= maxBytes) return stem + suffix;
+    // An extension too long to keep is shortened with the rest.
+    if (utf8Bytes(suffix) >= maxBytes) {
+        stem = fileName;
+        suffix = number;
     }
+    return utf8Prefix(stem, maxBytes - utf8Bytes(suffix)) + suffix;
+}
+
+PendingFile::PendingFile(const QString& folder) : PendingFile(folder, QString()) {}
+
+PendingFile::PendingFile(const QString& folder, const QString& replaced)
+    : folder_(QDir(folder).absolutePath()), replaced_(replaced) {
+    folderFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
+    try {
+        open();
+    } catch (...) {
+        discard();
+        ::close(folderFd_);
+        throw;
+    }
+}
+
+void PendingFile::open() {
+    if (namelessFilesPossible()) {
+        fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
+    }
+    if (fd_ < 0) openNamed();
+    // Held for the file's whole life: a nameless file linked to a hidden name for a moment, or
+    // the named fallback, is then never taken for an abandoned one.
+    if (hiddenName_.isEmpty() && ::flock(fd_, LOCK_EX) != 0)
+        throwSystemError(QStringLiteral("Cannot lock a file in ") + folder_);
+    if (!file_.open(fd_, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::DontCloseHandle))
+        throw IOError(QStringLiteral("Cannot open a file in ") + folder_);
+}
+
+void PendingFile::openNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray path = QFile::encodeName(folder_) + '/' + kHiddenPrefix + "XXXXXX";
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        // A sweep that ran between the creation and the lock may have removed it: make another.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd_, name, fd)) {
+            fd_ = fd;
+            setHiddenName(name);
+            return;
+        }
+        ::close(fd);
+    }
+    throw IOError(QStringLiteral("Cannot create a file in ") + folder_);
+}
+
+std::unique_ptr<PendingFile> PendingFile::openReplacing(const QString& path) {
+    const QString target = replacedFile(path);
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            throw IOError(QStringLiteral("Not a regular file: ") + target);
+    } else if (errno != ENOENT) {
+        throwSystemError(QStringLiteral("Cannot write ") + target);
+    }
+    return std::unique_ptr<PendingFile>(new PendingFile(QFileInfo(target).absolutePath(), target));
+}
+
+void PendingFile::replace(const QString& path, const std::function<void(PendingFile&)>& write,
+                          const Idle& idle) {
+    const auto file = openReplacing(path);
+    write(*file);  // on a throw, the unfinished file is dropped with `file`
+    file->commit(idle);
 }
 
 PendingFile::~PendingFile() {
     discard();
+    if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-void PendingFile::write(QByteArrayView bytes) {
-    if (file_.write(bytes.data(), bytes.size()) != bytes.size())
-        throw IOError(QStringLiteral("Write failed: ") + file_.errorString());
+void PendingFile::finishWriting(const Idle& idle) {
+    if (committed_ || fd_ < 0) throw IOError(QStringLiteral("The file was dropped"));
+    file_.close();  // leaves the descriptor open: it is ours, and its close is checked below
+    syncGivingTurns(fd_, idle);
+    // A duplicate keeps the file (and its lock) while the descriptor it was written through is
+    // closed, so that a close that fails to write out is seen before the file takes a name.
+    const int kept = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) throwSystemError(QStringLiteral("Close failed"));
+    const int closed = failedAsAsked(::close(fd_), closeFailure);
+    const int error = errno;
+    fd_ = kept;
+    if (closed != 0) throwSystemError(QStringLiteral("Close failed"), error);
+    // The last moment a Cancel or Quit can still take the file back.
+    if (idle) idle();
 }
 
-void PendingFile::finishWriting() {
-    if (committed_ || !file_.isOpen()) throw IOError(QStringLiteral("The file was dropped"));
-    const int fd = file_.handle();
-    if (::fsync(fd) != 0) throw IOError(systemError(QStringLiteral("Sync failed"), errno));
-    // The handle is closed here rather than by QFile, so that a failing close is seen.
-    const int duplicate = ::dup(fd);
+void PendingFile::syncFolder() {
+    // Some file systems cannot sync a folder (EINVAL); the name is then as safe as they make it.
+    if (::fsync(folderFd_) != 0 && errno != EINVAL)
+        throwSystemError(QStringLiteral("Cannot sync ") + folder_);
+}
+
+void PendingFile::commit(const Idle& idle) {
+    if (replaced_.isEmpty()) throw IOError(QStringLiteral("No file to replace"));
+    finishWriting(idle);
+    const QByteArray target = QFile::encodeName(replaced_);
+    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    struct stat old {};
+    mode_t mode = defaultFileMode();
+    if (::stat(target.constData(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            throw IOError(QStringLiteral("Not a regular file: ") + replaced_);
+        mode = old.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        throwSystemError(QStringLiteral("Cannot write ") + replaced_);
+    }
+    if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + replaced_);
+    // A nameless file takes a hidden name first, since only a rename replaces an entry.
+    while (hiddenName_.isEmpty()) {
+        const QByteArray hidden = randomHiddenName();
+        const int error = linkNameless(fd_, folderFd_, hidden);
+        if (error == 0) setHiddenName(hidden);
+        if (error != 0 && error != EEXIST)
+            throwSystemError(QStringLiteral("Cannot write ") + replaced_, error);
+    }
+    if (::renameat(folderFd_, hiddenName_.constData(), folderFd_, name.constData()) != 0)
+        throwSystemError(QStringLiteral("Cannot write ") + replaced_);
+    committed_ = true;
+    forgetHiddenName();
+    discard();
+    syncFolder();
+}
+
+QString PendingFile::commitAsNew(const QString& name, const Idle& idle) {
+    finishWriting(idle);
+    if (::fchmod(fd_, defaultFileMode()) != 0)
+        throwSystemError(QStringLiteral("Cannot write ") + name);
+    const long nameMax = ::fpathconf(folderFd_, _PC_NAME_MAX);
+    for (int n = 1;; ++n) {
+        const QString candidate = numberedName(name, n, nameMax > 0 ? nameMax : 255);
+        const QByteArray encoded = QFile::encodeName(candidate);
+        const int error = hiddenName_.isEmpty() ? linkNameless(fd_, folderFd_, encoded)
+                                                : renameNoReplace(folderFd_, hiddenName_, encoded);
+        if (error == 0) {
+            committed_ = true;
+            forgetHiddenName();
+            discard();
+            syncFolder();
+            return candidate;
+        }
+        if (error != EEXIST) throwSystemError(QStringLiteral("Cannot write ") + candidate, error);
+    }
+}
+
+void PendingFile::setHiddenName(const QByteArray& name) {
+    hiddenName_ = name;
+    holdHidden(QFile::encodeName(folder_) + '/' + name);
+}
+
+void PendingFile::forgetHiddenName() {
+    if (hiddenName_.isEmpty()) return;
+    releaseHidden(QFile::encodeName(folder_) + '/' + hiddenName_);
+    hiddenName_.clear();
+}
+
+void PendingFile::discard() {
     file_.close();
-    if (duplicate < 0 || ::close(duplicate) != 0)
-        throw IOError(systemError(QStringLiteral("Close failed"), errno));
+    // The hidden name goes while the lock is still held, so no sweep can mistake it.
+    if (!committed_ && !hiddenName_.isEmpty()) ::unlinkat(folderFd_, hiddenName_.constData(), 0);
+    forgetHiddenName();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 QString PendingFile::replacedFile(const QString& path) {
@@ -103,42 +395,40 @@ QString PendingFile::replacedFile(const QString& path) {
     return file;
 }
 
-void PendingFile::commitReplacing(const QString& path) {
-    finishWriting();
-    const QByteArray from = QFile::encodeName(tempPath_);
-    const QByteArray to = QFile::encodeName(path);
-    struct stat old {};
-    const mode_t mode = ::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)
-                            ? old.st_mode & 07777
-                            : defaultFileMode();
-    if (::chmod(from.constData(), mode) != 0 || ::rename(from.constData(), to.constData()) != 0)
-        throw IOError(systemError(QStringLiteral("Cannot write ") + path, errno));
-    committed_ = true;
-}
-
-QString PendingFile::commitAsNew(const QString& name) {
-    finishWriting();
-    const QByteArray from = QFile::encodeName(tempPath_);
-    if (::chmod(from.constData(), defaultFileMode()) != 0)
-        throw IOError(systemError(QStringLiteral("Cannot write ") + name, errno));
-    const QDir folder(folder_);
-    for (int n = 1;; ++n) {
-        const QString candidate = numberedName(name, n);
-        const int error = renameNoReplace(from, QFile::encodeName(folder.filePath(candidate)));
-        if (error == 0) {
-            committed_ = true;
-            return candidate;
-        }
-        if (error != EEXIST)
-            throw IOError(systemError(QStringLiteral("Cannot write ") + candidate, error));
+void PendingFile::sweepAbandoned(const QString& folder) {
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return;
+    const QStringList names =
+        QDir(folder).entryList({QString::fromLatin1(kHiddenPrefix) + QLatin1Char('*')},
+                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& entry : names) {
+        const QByteArray name = QFile::encodeName(entry);
+        struct stat byName {};
+        if (!isHiddenPendingName(name) ||
+            ::fstatat(folderFd, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(byName.st_mode))
+            continue;
+        // Non-blocking and never through a link, should the entry have changed since.
+        const int fd = ::openat(folderFd, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat open {};
+        // A living writer holds its lock; a dead one's lock went with it.
+        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd, name, fd))
+            ::unlinkat(folderFd, name.constData(), 0);
+        ::close(fd);
     }
+    ::close(folderFd);
 }
 
-void PendingFile::discard() {
-    if (committed_ || tempPath_.isEmpty()) return;
-    file_.close();
-    ::unlink(QFile::encodeName(tempPath_).constData());
-    tempPath_.clear();
+void PendingFile::useNamedFilesForTesting(bool named) {
+    namedFilesOnly = named;
+}
+
+void PendingFile::failNextForTesting(Step step, int error) {
+    (step == Step::Sync ? syncFailure : closeFailure) = error;
 }
 
 }  // namespace platform

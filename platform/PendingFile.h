@@ -3,53 +3,97 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace platform {
 
-// A file written beside its final place and put there only once every byte has reached the
-// disk, so a failure part-way leaves no half file and destroys no existing one. Writes go
-// straight to the file: no buffer is left for a later close to fail to write out unseen. The
-// file is synced and closed, and each of those checked, before it takes its name.
+// Writes every byte or throws IOError. The one check every file write of the program goes
+// through, so a short write is never taken for a whole one.
+void writeAll(QIODevice& device, QByteArrayView bytes);
+
+// A file written in its final folder and given its name only once every byte has reached the
+// disk, so a failure part-way leaves no half file and destroys no existing one. Until then the
+// file has no name at all (O_TMPFILE), so a kill or a power loss leaves nothing behind. Where
+// the file system cannot make such a file, it is a hidden ".Zandrel-XXXXXX" held under an
+// exclusive flock for its whole life; sweepAbandoned removes those that no living writer holds.
+// Writes go straight to the file: no buffer is left for a later close to fail to write out
+// unseen. The file is synced and closed, each checked, before it takes its name, and the folder
+// is synced after, so the name survives a power loss too.
 class PendingFile {
 public:
-    // Creates a hidden temporary file in `folder`. Throws IOError when it cannot.
+    // Given turns on the calling thread about every 10 ms while the final sync runs (to keep
+    // windows alive), and once more right before the name is given; whatever it throws stops
+    // the commit and drops the file.
+    using Idle = std::function<void()>;
+
+    // A new file in `folder`, to be named by commitAsNew. Throws IOError when it cannot be made.
     explicit PendingFile(const QString& folder);
-    // Removes the temporary file unless it was committed.
+    // A file that will replace `path`: the file its links lead to (a linked settings file or a
+    // chosen file that is a link stays linked), which must be a regular file or missing;
+    // anything else (a folder, device, pipe or socket) is left as it is and throws IOError.
+    static std::unique_ptr<PendingFile> openReplacing(const QString& path);
+    // The one door for replacing a file: openReplacing, `write`, commit. A throw from `write`
+    // drops the file and leaves the old one untouched.
+    static void replace(const QString& path, const std::function<void(PendingFile&)>& write,
+                        const Idle& idle = {});
+
+    // Drops the file unless it was committed.
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // The temporary file, open for unbuffered writing.
+    // The file, open for unbuffered writing.
     QIODevice& device() { return file_; }
-    // Writes every byte or throws IOError.
-    void write(QByteArrayView bytes);
+    void write(QByteArrayView bytes) { writeAll(file_, bytes); }
 
-    // The file a replacement of `path` writes: `path` itself, or the file its link leads to
-    // (through every link on the way, a dangling one included), so that a linked settings file
-    // or a chosen file that is a link stays linked. Create the PendingFile in that file's folder.
-    static QString replacedFile(const QString& path);
-    // Puts the file in place of whatever `path` names (the user chose to replace it). The
-    // replaced file keeps its permissions. Throws IOError; the old file is then untouched.
-    void commitReplacing(const QString& path);
-    // Gives the file `name` in its folder, or the first free one of "stem (2).ext",
-    // "stem (3).ext", ...: a name is taken at the moment of the rename and never replaces an
-    // entry that holds it, a link or a dangling link included. Returns the name taken. Throws
-    // IOError.
-    QString commitAsNew(const QString& name);
+    // Puts the file of openReplacing in place of what it replaces, which keeps its permissions;
+    // once more only over a regular file. Throws IOError; the old file is then untouched.
+    void commit(const Idle& idle = {});
+    // Gives the new file `name`, or the first free one of "stem (2).ext", "stem (3).ext", ...,
+    // each shortened to what the folder takes: a name is taken at that moment and never
+    // replaces an entry that holds it, a link or a dangling link included. Returns the name
+    // taken. Throws IOError.
+    QString commitAsNew(const QString& name, const Idle& idle = {});
     // Drops what was written.
     void discard();
 
+    // The file a replacement of `path` writes: `path` itself, or the file its link leads to
+    // (through every link on the way, a dangling one included).
+    static QString replacedFile(const QString& path);
+
+    // Removes the hidden files of writers that died in `folder` (a missing folder is fine):
+    // only regular files of our own pattern that no living writer holds, never through a link.
+    static void sweepAbandoned(const QString& folder);
+
+    // Makes new pending files hidden named ones, as on a file system without nameless files.
+    static void useNamedFilesForTesting(bool named);
+    // Makes the next final sync or close report `error`, as a failing disk or network folder
+    // would; no such fault can be raised here for real.
+    enum class Step { Sync, Close };
+    static void failNextForTesting(Step step, int error);
+
 private:
-    void finishWriting();
+    PendingFile(const QString& folder, const QString& replaced);
+    void open();
+    void openNamed();
+    void finishWriting(const Idle& idle);
+    void syncFolder();
+    void setHiddenName(const QByteArray& name);
+    void forgetHiddenName();
 
     QString folder_;
-    QString tempPath_;
+    QString replaced_;  // the file openReplacing replaces; empty for a new file
+    int folderFd_ = -1;
+    int fd_ = -1;
+    QByteArray hiddenName_;  // the named fallback's name in the folder, while it has one
     QFile file_;
     bool committed_ = false;
 };
 
 // "report.doc", then "report (2).doc", "report (3).doc", ... for n = 1, 2, 3, ...; a leading dot
-// is part of the stem.
-QString numberedName(const QString& fileName, int n);
+// is part of the stem. The stem is shortened, never inside a character, so that the name takes
+// at most `maxBytes` bytes as a file name, its extension kept.
+QString numberedName(const QString& fileName, int n, qsizetype maxBytes = 255);
 
 }  // namespace platform

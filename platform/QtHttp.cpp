@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QTimer>
@@ -17,15 +16,14 @@ namespace {
 
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback)
-        : path_(PendingFile::replacedFile(filePath)) {
+    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback) {
         if (!QtHttp::isPermittedAddress(url, plainLoopback)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
             return;
         }
         try {
-            file_ = std::make_unique<PendingFile>(QFileInfo(path_).absolutePath());
+            file_ = PendingFile::openReplacing(filePath);
         } catch (const IOError& e) {
             failLater(QtHttp::FileError, QString::fromStdString(e.what()));
             return;
@@ -75,7 +73,7 @@ private:
             return;
         }
         try {
-            file_->commitReplacing(path_);
+            file_->commit();
         } catch (const IOError& e) {
             fail(QtHttp::FileError, QString::fromStdString(e.what()));
             return;
@@ -95,7 +93,6 @@ private:
         file_.reset();
     }
 
-    QString path_;
     std::unique_ptr<PendingFile> file_;
     HttpGet* get_ = nullptr;
 };

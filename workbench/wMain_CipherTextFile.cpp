@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "core/CodebaseStd.h"
-#include "core/FileCipher.h"
 #include "core/LineReader.h"
+#include "platform/PendingFile.h"
 #include "platform/Services.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
@@ -65,10 +65,8 @@ void wMain::sSaveFile() {
     if (path.isEmpty()) return;
 
     try {
-        core::filecipher::writeAtomically(path, [&content](QIODevice& file) {
-            if (file.write(content) != content.size())
-                throw std::runtime_error("The cipher-text file was not written");
-        });
+        platform::PendingFile::replace(
+            path, [&content](platform::PendingFile& file) { file.write(content); });
     } catch (...) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("S1: An Error Occurred Writing Text Output Stream ..."));

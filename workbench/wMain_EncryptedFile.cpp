@@ -79,19 +79,20 @@ std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const 
     return OutputTarget{QString(), path, name};
 }
 
-// Writes the output where the target says and returns the name to report for it.
-QString writeOutput(const OutputTarget& target, const filecipher::Writer& write) {
-    if (!target.desktop.isEmpty())
-        return filecipher::writeAsNew(target.desktop, target.name, write);
-    filecipher::writeAtomically(target.path, write);
-    return target.name;
-}
-
-// Windows repaint and the wheel turns while a file runs on the pipeline's threads; a close or
-// quit that came in meanwhile stops the file here, and the pipeline drops what it wrote.
+// Windows repaint and the wheel turns while a file runs on the pipeline's threads and while it
+// is synced; a close or quit that came in meanwhile stops the file here, until the moment it
+// takes its name, and what was written is dropped.
 void keepWindowsAlive() {
     mCodebaseStd::sYield();
     FileOperationGuard::throwIfStopRequested();
+}
+
+// Writes the output where the target says and returns the name to report for it.
+QString writeOutput(const OutputTarget& target, const filecipher::Writer& write) {
+    if (!target.desktop.isEmpty())
+        return filecipher::writeAsNew(target.desktop, target.name, write, keepWindowsAlive);
+    filecipher::writeAtomically(target.path, write, keepWindowsAlive);
+    return target.name;
 }
 
 }  // namespace

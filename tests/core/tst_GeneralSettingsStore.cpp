@@ -14,6 +14,7 @@
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
+#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -136,14 +137,27 @@ private slots:
         QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("FALSE"));
     }
 
-    // A named pipe in the file's place is no settings file: read as missing at once (opening it
-    // would wait for a writer for ever), and the defaults take its place.
-    void pipeIsReadAsMissing() {
-        QCOMPARE(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
-        mGeneralSettings::sLoadPrefs();
+    // Anything but a regular file in the file's place (or where its link leads) is no settings
+    // file: read as missing at once (a pipe would wait for a writer for ever), and the save of
+    // the defaults fails through the store's error path, leaving the thing as it was.
+    void nonRegularFileStaysAsItWas_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : testsupport::specialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void nonRegularFileStaysAsItWas() {
+        QFETCH(QString, kind);
+        const QString thing = testsupport::placeSpecial(kind, path_);
+        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
+        const testsupport::Identity before = testsupport::identityOf(thing);
+        const QDir folder = QFileInfo(path_).dir();
+        const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = folder.entryList(filter);
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, mGeneralSettings::sLoadPrefs());
         QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
-        QVERIFY(QFileInfo(path_).isFile());
-        QCOMPARE(settingsfiles::read(path_), fileOf("TRUE", "TRUE"));
+        QVERIFY(testsupport::identityOf(thing) == before);
+        QCOMPARE(folder.entryList(filter), entries);
+        testsupport::removeSpecial(path_);
     }
 
     // A settings file kept elsewhere and linked into place stays linked when it is saved.

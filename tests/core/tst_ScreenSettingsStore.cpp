@@ -10,6 +10,7 @@
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
+#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -139,6 +140,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(path_));
         mScreenSettings::sSavePrefs("none", 1, 1, 1, 1, 1);
         QCOMPARE(settingsfiles::read(path_), fileOf({0, 0, 0, 0, 100, 0, 0, 0, 0, 55}));
+    }
+
+    // Only a regular file is replaced: the save fails through the store's error path and
+    // anything else in the file's place, or where its link leads, stays as it was.
+    void nonRegularFileStaysAsItWas_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : testsupport::specialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void nonRegularFileStaysAsItWas() {
+        QFETCH(QString, kind);
+        const QString thing = testsupport::placeSpecial(kind, path_);
+        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
+        const testsupport::Identity before = testsupport::identityOf(thing);
+        const QDir folder = QFileInfo(path_).dir();
+        const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = folder.entryList(filter);
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                                 mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
+        QVERIFY(testsupport::identityOf(thing) == before);
+        QCOMPARE(folder.entryList(filter), entries);
+        testsupport::removeSpecial(path_);
     }
 
     void unwritableFileThrowsAfterStoring() {

@@ -1,9 +1,14 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
 #include "core/ProgramInfo.h"
+#include "core/Zandrel.h"
 #include "platform/Errors.h"
+#include "platform/PendingFile.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
 
@@ -35,6 +40,43 @@ private slots:
         QCOMPARE(mCodeBaseGlv::GETpMainScreenHeight(), 1080);
         QCOMPARE(mCodeBaseGlv::GETpPlatform(), QString("M"));
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());  // nothing created on disk
+    }
+
+    // Start-up removes the hidden files that writers killed part-way left in the Preferences
+    // and Desktop folders, and only those: a file a living writer holds stays. A missing
+    // Desktop is no failure.
+    void startUpSweepsAbandonedFiles_data() {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("both folders") << true;
+        QTest::newRow("no Desktop") << false;
+    }
+    void startUpSweepsAbandonedFiles() {
+        QFETCH(bool, desktop);
+        testsupport::FakeServices fakes;
+        const QString preferences = fakes.desktop->preferencesFolder();
+        const QString desktopFolder = fakes.desktop->desktopFolder();
+        for (const QString& folder : {preferences, desktopFolder}) {
+            QFile abandoned(folder + ".Zandrel-a1B2c3");
+            QVERIFY(abandoned.open(QIODevice::WriteOnly));
+            abandoned.write("partial clear text");
+        }
+        platform::PendingFile::useNamedFilesForTesting(true);
+        platform::PendingFile held(preferences);
+        platform::PendingFile::useNamedFilesForTesting(false);
+        held.write("being written");
+        const auto hidden = [](const QString& folder) {
+            return QDir(folder).entryList({".Zandrel-*"}, QDir::Files | QDir::Hidden);
+        };
+        const QStringList heldName =
+            hidden(preferences).filter(QRegularExpression("^(?!.*a1B2c3)"));
+        QCOMPARE(heldName.size(), 1);
+        if (!desktop) fakes.desktop->noDesktop = true;
+
+        App().Event_Open();
+
+        QCOMPARE(hidden(preferences), heldName);
+        QCOMPARE(hidden(desktopFolder), desktop ? QStringList() : QStringList{".Zandrel-a1B2c3"});
+        QVERIFY(fakes.messages->shown.isEmpty());
     }
 
     void missingPreferencesFolderThrows() {

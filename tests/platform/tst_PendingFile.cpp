@@ -1,14 +1,17 @@
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -31,8 +34,159 @@ class PendingFile : public QObject {
 private slots:
     void init() { QVERIFY(dir_.isValid()); }
     void cleanup() {
+        platform::PendingFile::useNamedFilesForTesting(false);
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
+    }
+
+    // A writer killed part-way leaves nothing: its nameless file goes with it, and the hidden
+    // file of the named fallback goes with the next sweep, once no living writer holds it.
+    void killedWriterLeavesNothing_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("nameless") << false;
+        QTest::newRow("named fallback") << true;
+    }
+    void killedWriterLeavesNothing() {
+        QFETCH(bool, named);
+        QProcess writer;
+        writer.start(ZANDREL_PENDING_WRITER,
+                     {dir_.path(), named ? QStringLiteral("named") : QStringLiteral("nameless")});
+        QVERIFY(writer.waitForReadyRead(10000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
+        QCOMPARE(entries().size(), named ? 1 : 0);
+        platform::PendingFile::sweepAbandoned(dir_.path());
+        QCOMPARE(entries().size(), named ? 1 : 0);  // held by a living writer
+
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(entries().size(), named ? 1 : 0);
+        platform::PendingFile::sweepAbandoned(dir_.path());
+        QCOMPARE(entries(), QStringList{});
+    }
+
+    // A program that ends through exit() in the middle of a write, as on a lost X connection,
+    // leaves nothing either, whatever kind of pending file it had.
+    void exitMidWriteLeavesNothing_data() { killedWriterLeavesNothing_data(); }
+    void exitMidWriteLeavesNothing() {
+        QFETCH(bool, named);
+        QProcess writer;
+        writer.start(ZANDREL_PENDING_WRITER, {dir_.path(), named ? "named" : "nameless", "exit"});
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
+        QCOMPARE(entries(), QStringList{});
+    }
+
+    // The sweep removes only what is ours and unheld: a held pending file of this process, other
+    // hidden files, and a link or pipe under our pattern stay, and nothing is followed.
+    void sweepTakesOnlyAbandonedFiles() {
+        platform::PendingFile::useNamedFilesForTesting(true);
+        platform::PendingFile held(dir_.path());
+        held.write("mine");
+        writeFile(path("elsewhere"), "theirs");
+        writeFile(path(".Zandrel-notours"), "theirs");
+        QVERIFY(QFile::link(path("elsewhere"), path(".Zandrel-link12")));
+        QCOMPARE(::mkfifo(QFile::encodeName(path(".Zandrel-pipe12")).constData(), 0600), 0);
+        const QStringList before = entries();
+        QCOMPARE(before.size(), 5);
+        platform::PendingFile::sweepAbandoned(dir_.path());
+        QCOMPARE(entries(), before);
+        QCOMPARE(held.commitAsNew("done.txt"), QStringLiteral("done.txt"));
+        QCOMPARE(readFile(path("done.txt")), QByteArray("mine"));
+        QCOMPARE(readFile(path("elsewhere")), QByteArray("theirs"));
+    }
+
+    // A Cancel or Quit while the finished file is synced, up to the moment it takes its name,
+    // leaves nothing; the calling thread has its turns meanwhile.
+    void stopBeforeTheNameLeavesNothing_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("new nameless file") << false << false;
+        QTest::newRow("new named file") << true << false;
+        QTest::newRow("nameless replacement") << false << true;
+        QTest::newRow("named replacement") << true << true;
+    }
+    void stopBeforeTheNameLeavesNothing() {
+        QFETCH(bool, named);
+        QFETCH(bool, replacing);
+        struct Stopped {};
+        platform::PendingFile::useNamedFilesForTesting(named);
+        if (replacing) writeFile(path("out.bin"), "old");
+        const QStringList before = entries();
+        int turns = 0;
+        const auto stop = [&turns] {
+            ++turns;
+            throw Stopped();
+        };
+        const QByteArray bytes(4 << 20, 'x');
+        if (replacing) {
+            QVERIFY_THROWS_EXCEPTION(
+                Stopped,
+                platform::PendingFile::replace(
+                    path("out.bin"), [&](platform::PendingFile& f) { f.write(bytes); }, stop));
+        } else {
+            platform::PendingFile file(dir_.path());
+            file.write(bytes);
+            QVERIFY_THROWS_EXCEPTION(Stopped, file.commitAsNew("out.bin", stop));
+        }
+        QCOMPARE(turns, 1);
+        QCOMPARE(entries(), before);
+        if (replacing) QCOMPARE(readFile(path("out.bin")), QByteArray("old"));
+    }
+
+    // A sync or close that fails at the end leaves nothing new and the old file as it was, with
+    // or without a window to keep alive meanwhile.
+    void failingSyncOrCloseLeavesNothing_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("idle");
+        using Step = platform::PendingFile::Step;
+        QTest::newRow("sync, new file") << int(Step::Sync) << false << false;
+        QTest::newRow("sync beside a window, replacement") << int(Step::Sync) << true << true;
+        QTest::newRow("close, new file") << int(Step::Close) << false << true;
+        QTest::newRow("close, replacement") << int(Step::Close) << true << false;
+    }
+    void failingSyncOrCloseLeavesNothing() {
+        QFETCH(int, step);
+        QFETCH(bool, replacing);
+        QFETCH(bool, idle);
+        writeFile(path("out.bin"), "old");
+        const QStringList before = entries();
+        const platform::PendingFile::Idle turns = [] {};
+        const auto write = [](platform::PendingFile& file) { file.write("new"); };
+        platform::PendingFile::failNextForTesting(platform::PendingFile::Step(step), EIO);
+        if (replacing) {
+            QVERIFY_THROWS_EXCEPTION(
+                platform::IOError,
+                platform::PendingFile::replace(path("out.bin"), write, idle ? turns : nullptr));
+        } else {
+            platform::PendingFile file(dir_.path());
+            write(file);
+            QVERIFY_THROWS_EXCEPTION(platform::IOError,
+                                     file.commitAsNew("out.bin", idle ? turns : nullptr));
+        }
+        QCOMPARE(entries(), before);
+        QCOMPARE(readFile(path("out.bin")), QByteArray("old"));
+    }
+
+    // A replacing write replaces only a regular file: a pipe, a device or a folder, or a link to
+    // one, stays as it was, and nothing is left beside it.
+    void onlyARegularFileIsReplaced_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : testsupport::specialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void onlyARegularFileIsReplaced() {
+        QFETCH(QString, kind);
+        const QString thing = testsupport::placeSpecial(kind, path("settings.ini"));
+        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
+        const testsupport::Identity before = testsupport::identityOf(thing);
+        const QStringList entriesBefore = entries();
+        QVERIFY_THROWS_EXCEPTION(
+            platform::IOError,
+            platform::PendingFile::replace(path("settings.ini"),
+                                           [](platform::PendingFile& file) { file.write("new"); }));
+        QVERIFY(testsupport::identityOf(thing) == before);
+        QCOMPARE(entries(), entriesBefore);
     }
 
     // Under a file-size limit the write fails where it happens, even for less than a buffer's
@@ -60,9 +214,8 @@ private slots:
     void replacingKeepsThePermissions() {
         writeFile(path("keep.txt"), "old");
         QFile::setPermissions(path("keep.txt"), QFile::ReadOwner | QFile::WriteOwner);
-        platform::PendingFile file(dir_.path());
-        file.write("new");
-        file.commitReplacing(path("keep.txt"));
+        platform::PendingFile::replace(path("keep.txt"),
+                                       [](platform::PendingFile& file) { file.write("new"); });
         QCOMPARE(readFile(path("keep.txt")), QByteArray("new"));
         // Owner, group and others as they were (the "user" bits only mirror the owner here).
         QCOMPARE(QFile::permissions(path("keep.txt")) & 0x7077,
@@ -85,9 +238,8 @@ private slots:
         QVERIFY(QFile::link(path("middle.ini"), path("settings.ini")));
         const QString target = platform::PendingFile::replacedFile(path("settings.ini"));
         QCOMPARE(target, path("elsewhere/real.ini"));
-        platform::PendingFile file(QFileInfo(target).absolutePath());
-        file.write("new");
-        file.commitReplacing(target);
+        platform::PendingFile::replace(path("settings.ini"),
+                                       [](platform::PendingFile& file) { file.write("new"); });
         QVERIFY(QFileInfo(path("settings.ini")).isSymLink());
         QCOMPARE(readFile(path("settings.ini")), QByteArray("new"));
         QCOMPARE(platform::PendingFile::replacedFile(path("elsewhere/real.ini")),
@@ -171,11 +323,24 @@ private slots:
                                      << ".zn4Enc (3)";
         QTest::newRow("two dots") << "a.tar.gz"
                                   << "a.tar (3).gz";
+        const QString ascii = QString(248, 'a');
+        QTest::newRow("252 bytes") << ascii + ".bin" << ascii.left(247) + " (3).bin";
+        // Two-byte and four-byte characters are never split.
+        const QString twoBytes = QString(124, QChar(0xE9));
+        QTest::newRow("252 bytes, two each")
+            << twoBytes + ".bin" << twoBytes.left(123) + " (3).bin";
+        const QString fourBytes = QString::fromUtf8("\xF0\x9F\x94\x91").repeated(62);
+        QTest::newRow("252 bytes, four each")
+            << fourBytes + ".bin" << fourBytes.left(2 * 61) + " (3).bin";
+        // A first name that is too long is shortened too, and so is a too long extension.
+        QTest::newRow("extension too long")
+            << "a." + QString(300, 'x') << "a." + QString(249, 'x') + " (3)";
     }
     void numberedNames() {
         QFETCH(QString, name);
         QFETCH(QString, third);
-        QCOMPARE(platform::numberedName(name, 1), name);
+        if (name.toUtf8().size() <= 255) QCOMPARE(platform::numberedName(name, 1), name);
+        QVERIFY(platform::numberedName(name, 1).toUtf8().size() <= 255);
         QCOMPARE(platform::numberedName(name, 3), third);
     }
 

@@ -61,16 +61,27 @@ struct WorkbenchFixture {
     }
 
     // Runs `action` once, from the event loop, while a file is being written into `folder`:
-    // after the stream has started (its temporary file has appeared) and before the commit.
+    // after the stream has started (this process holds a file open there, which has no name
+    // until it is complete) and before the commit.
     void whileWriting(const QString& folder, std::function<void()> action) {
         whileWritingTimer = std::make_unique<QTimer>();
-        const QStringList before = entries(folder);
-        QObject::connect(whileWritingTimer.get(), &QTimer::timeout, [this, folder, before, action] {
-            if (entries(folder) == before) return;
+        QObject::connect(whileWritingTimer.get(), &QTimer::timeout, [this, folder, action] {
+            if (!writingInto(folder)) return;
             whileWritingTimer->stop();
             action();
         });
         whileWritingTimer->start(0);
+    }
+    static bool writingInto(const QString& folder) { return bytesWrittenInto(folder) >= 0; }
+    // The size of the file this process holds open in `folder`; -1 when there is none.
+    static qint64 bytesWrittenInto(const QString& folder) {
+        const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System)) {
+            const QString open = descriptors.filePath(fd);
+            if (QFile::symLinkTarget(open).startsWith(prefix)) return QFileInfo(open).size();
+        }
+        return -1;
     }
     std::unique_ptr<QTimer> whileWritingTimer;
 

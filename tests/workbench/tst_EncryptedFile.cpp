@@ -4,6 +4,7 @@
 
 #include "core/FileCipher.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/FileOperationGuard.h"
@@ -302,6 +303,38 @@ private slots:
                  QStringList{"Decrypted File:  meeting (2).txt\nLocated on Your Desktop ..."});
     }
 
+    // A stored name near the folder's 255-byte limit decrypts again and again: each numbered
+    // name is shortened on a character boundary to fit, its extension kept, and a name that is
+    // too long from the start is shortened as well. The report names the file written.
+    void longStoredNameDecryptsTwice_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("252 bytes, four each")
+            << QString::fromUtf8("\xF0\x9F\x94\x91").repeated(62) + ".bin";
+        QTest::newRow("252 bytes, three and two")
+            << QString::fromUtf8("\xE6\x96\x87").repeated(82) + QChar(0xE9) + ".bin";
+        QTest::newRow("too long at first")
+            << QString::fromUtf8("\xE6\x96\x87").repeated(95) + ".bin";
+    }
+    void longStoredNameDecryptsTwice() {
+        QFETCH(QString, stored);
+        const QByteArray clearContent = content(5000);
+        WorkbenchFixture::write(path("clear"), clearContent);
+        core::filecipher::encryptFile(path("clear"), path("long.zn4Enc"), "abcd", stored);
+        App().pOpenedFile = path("long.zn4Enc");
+        for (int run = 1; run <= 2; ++run) {
+            f.fakes->messages->shown.clear();
+            f.window->sDecryptBinaryFile();
+            QCOMPARE(f.desktopFiles().size(), run);
+            const QString written = f.feedback().first().mid(QStringLiteral("Finished: ").size());
+            QCOMPARE(f.fakes->messages->explanations(),
+                     QStringList{"Decrypted File:  " + written + "\nLocated on Your Desktop ..."});
+            QVERIFY(written.toUtf8().size() <= 255);
+            QVERIFY(written.endsWith(run == 1 ? ".bin" : " (2).bin"));
+            QVERIFY(stored.startsWith(written.left(written.size() - (run == 1 ? 4 : 8))));
+            QCOMPARE(WorkbenchFixture::read(f.desktop() + written), clearContent);
+        }
+    }
+
     // The stored name comes from the file; whatever it says, the output stays on the Desktop.
     void documentModeKeepsHostileNamesOnTheDesktop_data() {
         QTest::addColumn<QString>("stored");
@@ -401,6 +434,68 @@ private slots:
         QVERIFY(f.feedback().filter("Finished: ").isEmpty());
         QCOMPARE(f.fakes->desktop->quits, 0);
         QVERIFY(f.window->pw1->isHidden());
+    }
+
+    // A Cancel or Quit once every byte is written, while the file is synced and until it takes
+    // its name, still leaves nothing: the window has its turns meanwhile, and the old file stays.
+    void stopDuringTheFinalSyncLeavesNothing_data() {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("document mode, to the Desktop") << true;
+        QTest::newRow("over a chosen file") << false;
+    }
+    void stopDuringTheFinalSyncLeavesNothing() {
+        QFETCH(bool, document);
+        const QByteArray clearContent = content(4 << 20);
+        WorkbenchFixture::write(path("notes.txt"), clearContent);
+        core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
+        QTemporaryDir chosen;
+        const QString folder = document ? f.desktop() : chosen.path() + "/";
+        if (!document) WorkbenchFixture::write(folder + "out.txt", "old content");
+        const QStringList before = WorkbenchFixture::entries(folder);
+        bool stopped = false;
+        QTimer whenWritten;
+        QObject::connect(&whenWritten, &QTimer::timeout, [&] {
+            if (stopped || WorkbenchFixture::bytesWrittenInto(folder) != clearContent.size())
+                return;
+            stopped = true;
+            FileOperationGuard::requestStop([] {});
+        });
+        whenWritten.start(0);
+        if (document) {
+            App().pOpenedFile = path("notes.zn4Enc");
+            f.window->sDecryptBinaryFile();
+        } else {
+            decrypt(path("notes.zn4Enc"), folder + "out.txt");
+        }
+        QVERIFY(stopped);
+        QCOMPARE(WorkbenchFixture::entries(folder), before);
+        if (!document) QCOMPARE(WorkbenchFixture::read(folder + "out.txt"), "old content");
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QVERIFY(f.feedback().filter("Finished: ").isEmpty());
+        QCOMPARE(f.fakes->desktop->quits, 0);
+    }
+
+    // A chosen output that is no regular file, or a link to one, is not replaced: the warning,
+    // and the thing stays as it was with nothing beside it.
+    void chosenOutputMustBeARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : testsupport::specialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void chosenOutputMustBeARegularFile() {
+        QFETCH(QString, kind);
+        WorkbenchFixture::write(path("notes.txt"), content(1000));
+        core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
+        QTemporaryDir chosen;
+        const QString thing = testsupport::placeSpecial(kind, chosen.filePath("out"));
+        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
+        const testsupport::Identity before = testsupport::identityOf(thing);
+        const QStringList entries = WorkbenchFixture::entries(chosen.path());
+        decrypt(path("notes.zn4Enc"), chosen.filePath("out"));
+        QCOMPARE(f.fakes->messages->explanations(), QStringList{k1002});
+        QVERIFY(testsupport::identityOf(thing) == before);
+        QCOMPARE(WorkbenchFixture::entries(chosen.path()), entries);
+        testsupport::removeSpecial(chosen.filePath("out"));
     }
 
     // An input that shrinks or grows while it is read gives no output and the warning.
