@@ -1,0 +1,52 @@
+#include "workbench/OutsideQuit.h"
+
+#include <QApplication>
+
+#include "platform/Services.h"
+#include "workbench/FileOperationGuard.h"
+#include "workbench/wDecrypt.h"
+#include "workbench/wMain.h"
+
+namespace OutsideQuit {
+
+namespace {
+bool requested = false;
+bool running = false;
+bool again = false;
+
+void quitOnce() {
+    if (FileOperationGuard::running()) {
+        FileOperationGuard::requestStop(&sQuit);
+        return;
+    }
+    // Document mode keeps the main window hidden behind its prompt; it stores its placement
+    // only when it closes, and its close quits.
+    const bool documentMode = wDecrypt::exists();
+    if (documentMode && wMain::exists() && wMain::instance()->isHidden())
+        wMain::instance()->close();
+    if (documentMode && wDecrypt::instance()->isVisible()) wDecrypt::instance()->pbCancel_Action();
+    // A box up at the start, before the event loop runs, is beyond the quit's reach.
+    QApplication::closeAllWindows();
+    platform::services().desktop->quit();
+}
+}  // namespace
+
+void sQuit() {
+    requested = true;
+    if (running) {
+        again = true;
+        return;
+    }
+    running = true;
+    do {
+        again = false;
+        quitOnce();
+    } while (again && !FileOperationGuard::running());
+    running = false;
+}
+
+bool sRequested() {
+    return requested;
+}
+
+}  // namespace OutsideQuit
