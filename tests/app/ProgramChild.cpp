@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -28,7 +29,8 @@ void say(const QString& line) {
 //   ZANDREL_CHILD_DOCUMENT  the encrypted file handed to the program as its one argument
 //   ZANDREL_CHILD_SECRET    typed into the document prompt, then Return
 //   ZANDREL_CHILD_THEN      "cancel": Cancel on the prompt once the decryption has returned
-// Without a secret it says when the main window shows.
+//   ZANDREL_CHILD_BOXES     "leave": boxes are read but left up
+// It says when the prompt or the main window shows, and every box's explanation.
 class ProgramChild : public QObject {
     Q_OBJECT
 
@@ -46,30 +48,32 @@ private slots:
         // Speaking is beside the point here and would start the system's speech server.
         platform::services().speech = std::make_unique<testsupport::FakeSpeech>();
 
-        // Reads every box that comes up, as a user would, and presses its default button.
+        // Reads every box that comes up, as a user would, and presses its default button, or
+        // leaves it up when asked to.
+        const bool pressButtons = qEnvironmentVariable("ZANDREL_CHILD_BOXES") != "leave";
+        QPointer<QMessageBox> seen;
         QTimer reader;
-        connect(&reader, &QTimer::timeout, this, [] {
+        connect(&reader, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !box->defaultButton()) return;
+            if (!box || !box->isVisible() || !box->defaultButton() || box == seen) return;
             say("box: " + QTextDocumentFragment::fromHtml(box->informativeText()).toPlainText());
-            box->defaultButton()->click();
+            seen = box;
+            if (pressButtons) box->defaultButton()->click();
         });
         reader.start(10);
 
         QTimer user;
         connect(&user, &QTimer::timeout, this, [&] {
-            if (!secret.isEmpty() && wDecrypt::exists() && wDecrypt::instance()->isVisible()) {
-                user.stop();
-                wDecrypt* prompt = wDecrypt::instance();
-                QTest::keyClicks(prompt->edtSecret, secret);
-                QTest::keyClick(prompt->edtSecret, Qt::Key_Return);
-                if (then == QLatin1String("cancel") && wDecrypt::instance()->isVisible()) {
-                    say(QStringLiteral("prompt still open"));
-                    QTest::mouseClick(wDecrypt::instance()->pbCancel, Qt::LeftButton);
-                }
-            } else if (secret.isEmpty() && wMain::exists() && wMain::instance()->isVisible()) {
-                user.stop();
-                say(QStringLiteral("main window open"));
+            const bool prompt = wDecrypt::exists() && wDecrypt::instance()->isVisible();
+            if (!prompt && !(wMain::exists() && wMain::instance()->isVisible())) return;
+            user.stop();
+            say(prompt ? QStringLiteral("prompt open") : QStringLiteral("main window open"));
+            if (!prompt || secret.isEmpty()) return;
+            QTest::keyClicks(wDecrypt::instance()->edtSecret, secret);
+            QTest::keyClick(wDecrypt::instance()->edtSecret, Qt::Key_Return);
+            if (then == QLatin1String("cancel") && wDecrypt::instance()->isVisible()) {
+                say(QStringLiteral("prompt still open"));
+                QTest::mouseClick(wDecrypt::instance()->pbCancel, Qt::LeftButton);
             }
         });
         user.start(10);

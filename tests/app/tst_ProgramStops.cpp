@@ -59,13 +59,12 @@ class ProgramStops : public QObject {
     // The child starts as a fresh process would: SIGXFSZ at its default (this test program
     // ignores it, and an ignored signal would be inherited) and the file-size limit set. Qt
     // Test's own crash handler would catch the quit signals before the program does.
-    void start(QProcess& child, const QString& document, const QString& then,
-               rlim_t limit = RLIM_INFINITY) {
+    void start(QProcess& child, const QStringList& settings, rlim_t limit = RLIM_INFINITY) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZANDREL_CHILD_HOME", home.path());
-        environment.insert("ZANDREL_CHILD_DOCUMENT", document);
-        environment.insert("ZANDREL_CHILD_SECRET", document.isEmpty() ? "" : "abcd");
-        environment.insert("ZANDREL_CHILD_THEN", then);
+        for (const QString& setting : settings)
+            environment.insert("ZANDREL_CHILD_" + setting.section('=', 0, 0),
+                               setting.section('=', 1));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.setChildProcessModifier([limit] {
@@ -129,18 +128,23 @@ private slots:
             input = encrypted(home.path(), QStringLiteral("notes.bin"), 64 * 1024);
         }
         QProcess child;
-        start(child, input, document ? "cancel" : "", rlim_t(limit));
+        start(child,
+              document ? QStringList{"DOCUMENT=" + input, "SECRET=abcd", "THEN=cancel"}
+                       : QStringList{},
+              rlim_t(limit));
         QByteArray output;
         if (document) {
             QVERIFY(child.waitForFinished(60000));
             output = child.readAll();
             verifyQuit(child, output);
+            if (QTest::currentTestFailed()) return;
             QVERIFY2(output.contains("prompt still open"), output.constData());
         } else {
             // Nothing can be saved under this limit, so the test ends it once it is up.
             while (!output.contains("main window open") && child.waitForReadyRead(30000))
                 output += child.readAll();
-            QVERIFY2(child.state() == QProcess::Running, output.constData());
+            QVERIFY2(child.state() == QProcess::Running,
+                     qPrintable(QStringLiteral("ended with %1").arg(child.exitCode())));
             child.kill();
             QVERIFY(child.waitForFinished());
         }
@@ -148,31 +152,54 @@ private slots:
         QCOMPARE(desktopEntries(), QStringList());
     }
 
-    // A quit signal during a document-mode decryption quits as the user's quit would: the
-    // decryption stops, nothing of it stays on the Desktop, and the settings are saved.
+    // A quit signal quits as the user's quit would, wherever it finds the program: a
+    // document-mode decryption stops and leaves nothing on the Desktop; the prompt, which
+    // refuses a close from outside, and a box up before the event loop runs do not hold it up;
+    // the main window stores its placement.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("SIGTERM while writing") << int(SIGTERM) << "writing";
+        QTest::newRow("SIGHUP while writing") << int(SIGHUP) << "writing";
+        QTest::newRow("SIGINT while writing") << int(SIGINT) << "writing";
+        QTest::newRow("SIGTERM at the prompt") << int(SIGTERM) << "prompt open";
+        QTest::newRow("SIGTERM at a start-up box") << int(SIGTERM) << "box: Startup Exception";
     }
     void quitSignal() {
         QFETCH(int, signal);
-        write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
+        QFETCH(QString, moment);
         QProcess child;
-        start(child, big, QString());
-        QDeadlineTimer deadline(30000);
-        while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
-               child.state() == QProcess::Running)
-            QThread::msleep(2);
-        QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never started writing");
+        QByteArray output;
+        if (moment == QLatin1String("writing")) {
+            write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
+            start(child, {"DOCUMENT=" + big, "SECRET=abcd"});
+            QDeadlineTimer deadline(30000);
+            while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
+                   child.state() == QProcess::Running)
+                QThread::msleep(2);
+            QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
+        } else {
+            if (moment == QLatin1String("prompt open")) {
+                write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
+                start(child, {"DOCUMENT=" + big});
+            } else {
+                // Unreadable general settings: start-up reports it and waits for the user.
+                QVERIFY(QDir(config()).mkpath("Zandrel_2_GeneralSettings.ini"));
+                start(child, {"BOXES=leave"});
+            }
+            while (!output.contains(moment.toUtf8()) && child.waitForReadyRead(30000))
+                output += child.readAll();
+            QVERIFY2(output.contains(moment.toUtf8()), output.constData());
+        }
         QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray output = child.readAll();
+        QVERIFY(child.waitForFinished(15000));
+        output += child.readAll();
         verifyQuit(child, output);
-        QVERIFY2(!output.contains("box: "), output.constData());
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(desktopEntries(), QStringList());
         QVERIFY(QFile::exists(config() + "/Zandrel_2_ScreenSettings.ini"));
+        if (moment == QLatin1String("writing"))
+            QVERIFY2(!output.contains("box: "), output.constData());
     }
 };
 
