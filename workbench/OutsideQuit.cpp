@@ -34,7 +34,10 @@ void quitOnce() {
 void sQuit() {
     requested = true;
     if (running) {
+        // The quit is held up, most likely by a box that a failure on the way showed (the main
+        // window's placement that cannot be stored): this one closes it, and the quit goes on.
         again = true;
+        QApplication::closeAllWindows();
         return;
     }
     running = true;

@@ -201,6 +201,23 @@ private slots:
         if (moment == QLatin1String("writing"))
             QVERIFY2(!output.contains("box: "), output.constData());
     }
+
+    // A quit held up by a box it showed on its way (under this limit the main window cannot
+    // store its placement) goes on at the next signal.
+    void secondSignalGoesOn() {
+        QProcess child;
+        start(child, {"BOXES=leave"}, 0);
+        QByteArray output;
+        for (const QByteArray box : {"box: Startup Exception: 1010", "box: Error: 1999"}) {
+            while (!output.contains(box) && child.waitForReadyRead(15000))
+                output += child.readAll();
+            QVERIFY2(output.contains(box), output.constData());
+            QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+        }
+        QVERIFY(child.waitForFinished(15000));
+        output += child.readAll();
+        verifyQuit(child, output);
+    }
 };
 
 ZANDREL_TEST(ProgramStops);
