@@ -43,6 +43,8 @@ int runProgram(const QStringList& arguments) {
     const QWidgetList windows = QApplication::topLevelWidgets();
     if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
         return 1;
+    // A quit signal while start-up showed a box closed the box, but start-up went on and
+    // opened the window: the quit is carried out once the event loop runs.
     if (OutsideQuit::sRequested())
         QMetaObject::invokeMethod(qApp, &OutsideQuit::sQuit, Qt::QueuedConnection);
     return QApplication::exec();

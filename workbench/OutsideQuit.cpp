@@ -25,7 +25,8 @@ void quitOnce() {
     if (documentMode && wMain::exists() && wMain::instance()->isHidden())
         wMain::instance()->close();
     if (documentMode && wDecrypt::instance()->isVisible()) wDecrypt::instance()->pbCancel_Action();
-    // A box up at the start, before the event loop runs, is beyond the quit's reach.
+    // Whatever is still up, message boxes included; before the event loop runs, the platform's
+    // quit below does nothing, so this is what closes a box that start-up shows.
     QApplication::closeAllWindows();
     platform::services().desktop->quit();
 }
