@@ -1,10 +1,16 @@
 #include "app/Startup.h"
 
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+
 #include "core/FileTypes.h"
 #include "core/Menu.h"
 #include "core/Zandrel.h"
+#include "platform/ProcessSignals.h"
 #include "update/UpdateChecker.h"
 #include "workbench/DocumentMode.h"
+#include "workbench/OutsideQuit.h"
 #include "workbench/wMain.h"
 
 namespace app {
@@ -24,6 +30,24 @@ void startUp(const QStringList& arguments) {
 
     // The file manager hands a document as the one argument; nothing else is read.
     if (arguments.size() > 1) App().Event_OpenDocument(arguments.at(1));
+}
+
+int runProgram(const QStringList& arguments) {
+    platform::onQuitSignal(&OutsideQuit::sQuit);
+    try {
+        startUp(arguments);
+    } catch (...) {
+        App().Event_UnhandledException();
+    }
+    // A start-up that left no window open would leave a program nobody can reach or quit.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }))
+        return 1;
+    // A quit signal while start-up showed a box closed the box, but start-up went on and
+    // opened the window: the quit is carried out once the event loop runs.
+    if (OutsideQuit::sRequested())
+        QMetaObject::invokeMethod(qApp, &OutsideQuit::sQuit, Qt::QueuedConnection);
+    return QApplication::exec();
 }
 
 bool deliverGuarded(const std::function<bool()>& deliver) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/ProcessSignals.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace testsupport {
@@ -34,6 +35,8 @@ bool registerApplication(ApplicationFactory factory) {
 
 // Runs the named test class, passing the remaining arguments to Qt Test, or every class.
 int main(int argc, char** argv) {
+    // As the program's main() does first.
+    platform::setUpProcessSignals();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Nothing a test does may touch the user's own home, configuration or Desktop.
