@@ -5,6 +5,7 @@
 #include "core/CodeBaseGlv.h"
 #include "core/CodebaseStd.h"
 #include "core/TaggedFile.h"
+#include "core/Zandrel.h"
 
 namespace mScreenSettings {
 
@@ -57,6 +58,15 @@ void sSavePrefs(const QString& windowKey, int height, int width, int left, int t
     for (int i = 0; i < kSlots; ++i)
         lines.append({QLatin1String(kTags[i]), QString::number(values[i])});
     core::writeTaggedLines(mCodeBaseGlv::GETpScreenSettingsFileName(), lines);
+}
+
+void sSavePrefsOnClose(const QString& windowKey, int height, int width, int left, int top,
+                       int transparency) {
+    try {
+        sSavePrefs(windowKey, height, width, left, top, transparency);
+    } catch (...) {
+        App().Event_UnhandledException();
+    }
 }
 
 int GETpWinHeight() {

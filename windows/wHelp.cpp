@@ -271,8 +271,8 @@ void wHelp::Event_Close() {
 }
 
 void wHelp::sCloseWindow() {
-    mScreenSettings::sSavePrefs(QStringLiteral("wHelp"), Height(), Width(), Left(), Top(),
-                                slideTransparency->value());
+    mScreenSettings::sSavePrefsOnClose(QStringLiteral("wHelp"), Height(), Width(), Left(), Top(),
+                                       slideTransparency->value());
     mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
 }
 

@@ -442,8 +442,8 @@ void wMain::Event_Close() {
 }
 
 void wMain::sCloseWindow() {
-    mScreenSettings::sSavePrefs(QStringLiteral("wMain"), Height(), Width(), Left(), Top(),
-                                slideTransparency->value());
+    mScreenSettings::sSavePrefsOnClose(QStringLiteral("wMain"), Height(), Width(), Left(), Top(),
+                                       slideTransparency->value());
     mCodebaseStd::sFXWindowTransition(QStringLiteral("Flip"), QStringLiteral("Left"), 1, 0, this);
     platform::services().desktop->quit();
 }

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -232,6 +234,24 @@ private slots:
         QCOMPARE(window->stt1->text(), QStringLiteral("Key:"));
         QCOMPARE(window->stt2->text(), QStringLiteral("Chars:"));
         QCOMPARE(window->chkShowSecret->text(), QString());
+    }
+
+    // A placement that cannot be stored (something that is no file holds the settings file's
+    // name) is reported, and the close still flips and quits: the program can always be left.
+    void closeGoesOnWhenPlacementCannotBeStored() {
+        const QString path = mCodeBaseGlv::GETpScreenSettingsFileName();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+        fakes.messages->shown.clear();
+        fakes.windowEffects->transitions.clear();
+        window->close();
+        QVERIFY(QDir().rmdir(path));
+        QCOMPARE(fakes.desktop->quits, 1);
+        QCOMPARE(fakes.windowEffects->transitions.size(), 1);
+        QCOMPARE(fakes.messages->explanations(),
+                 QStringList{"Error: 1999\nAn Unhandled Exception Occurred ..."});
+        fakes.desktop->quits = 0;
+        window->show();
     }
 
     // Closing stores the placement and the slider's value, flips to the left and quits; the
