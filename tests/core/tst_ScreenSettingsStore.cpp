@@ -144,24 +144,14 @@ private slots:
 
     // Only a regular file is replaced: the save fails through the store's error path and
     // anything else in the file's place, or where its link leads, stays as it was.
-    void nonRegularFileStaysAsItWas_data() {
-        QTest::addColumn<QString>("kind");
-        for (const QString& kind : testsupport::specialKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void nonRegularFileStaysAsItWas_data() { testsupport::specialKindRows(); }
     void nonRegularFileStaysAsItWas() {
         QFETCH(QString, kind);
-        const QString thing = testsupport::placeSpecial(kind, path_);
-        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
-        const testsupport::Identity before = testsupport::identityOf(thing);
-        const QDir folder = QFileInfo(path_).dir();
-        const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        const QStringList entries = folder.entryList(filter);
+        const testsupport::SpecialInPlace special(kind, path_);
+        if (!special.made()) QSKIP("The system does not let this test make it");
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
                                  mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
-        QVERIFY(testsupport::identityOf(thing) == before);
-        QCOMPARE(folder.entryList(filter), entries);
-        testsupport::removeSpecial(path_);
+        QVERIFY(special.unchanged());
     }
 
     void unwritableFileThrowsAfterStoring() {

@@ -170,23 +170,16 @@ private slots:
 
     // A replacing write replaces only a regular file: a pipe, a device or a folder, or a link to
     // one, stays as it was, and nothing is left beside it.
-    void onlyARegularFileIsReplaced_data() {
-        QTest::addColumn<QString>("kind");
-        for (const QString& kind : testsupport::specialKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void onlyARegularFileIsReplaced_data() { testsupport::specialKindRows(); }
     void onlyARegularFileIsReplaced() {
         QFETCH(QString, kind);
-        const QString thing = testsupport::placeSpecial(kind, path("settings.ini"));
-        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
-        const testsupport::Identity before = testsupport::identityOf(thing);
-        const QStringList entriesBefore = entries();
+        const testsupport::SpecialInPlace special(kind, path("settings.ini"));
+        if (!special.made()) QSKIP("The system does not let this test make it");
         QVERIFY_THROWS_EXCEPTION(
             platform::IOError,
             platform::PendingFile::replace(path("settings.ini"),
                                            [](platform::PendingFile& file) { file.write("new"); }));
-        QVERIFY(testsupport::identityOf(thing) == before);
-        QCOMPARE(entries(), entriesBefore);
+        QVERIFY(special.unchanged());
     }
 
     // Under a file-size limit the write fails where it happens, even for less than a buffer's

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 // Things in a file's place that are no regular file, made for real.
 namespace testsupport {
@@ -44,11 +45,12 @@ inline void removeSpecial(const QString& path) {
     }
 }
 
-// Every kind placeSpecial makes, for a test table.
-inline QStringList specialKinds() {
-    return {QStringLiteral("pipe"),   QStringLiteral("link to pipe"),
-            QStringLiteral("device"), QStringLiteral("link to device"),
-            QStringLiteral("folder"), QStringLiteral("link to folder")};
+// A test table of every kind placeSpecial makes, in a column "kind".
+inline void specialKindRows() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind :
+         {"pipe", "link to pipe", "device", "link to device", "folder", "link to folder"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
 // What a thing is: its file system, node, type and device numbers.
@@ -65,5 +67,34 @@ inline Identity identityOf(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
     return {status.st_dev, status.st_ino, status.st_mode, status.st_rdev};
 }
+
+// A special thing of `kind` in a file's place for as long as it lives, and what must stay as it
+// was while a write to that place is refused: the thing itself and the entries of the folder.
+class SpecialInPlace {
+public:
+    SpecialInPlace(const QString& kind, const QString& path)
+        : path_(path),
+          thing_(placeSpecial(kind, path)),
+          before_(identityOf(thing_)),
+          entries_(entries()) {}
+    ~SpecialInPlace() { removeSpecial(path_); }
+    SpecialInPlace(const SpecialInPlace&) = delete;
+    SpecialInPlace& operator=(const SpecialInPlace&) = delete;
+
+    // False when the system does not let the test make it.
+    bool made() const { return !thing_.isEmpty(); }
+    bool unchanged() const { return identityOf(thing_) == before_ && entries() == entries_; }
+
+private:
+    QStringList entries() const {
+        return QFileInfo(path_).dir().entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QString path_;
+    QString thing_;
+    Identity before_;
+    QStringList entries_;
+};
 
 }  // namespace testsupport

@@ -477,25 +477,17 @@ private slots:
 
     // A chosen output that is no regular file, or a link to one, is not replaced: the warning,
     // and the thing stays as it was with nothing beside it.
-    void chosenOutputMustBeARegularFile_data() {
-        QTest::addColumn<QString>("kind");
-        for (const QString& kind : testsupport::specialKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void chosenOutputMustBeARegularFile_data() { testsupport::specialKindRows(); }
     void chosenOutputMustBeARegularFile() {
         QFETCH(QString, kind);
         WorkbenchFixture::write(path("notes.txt"), content(1000));
         core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
         QTemporaryDir chosen;
-        const QString thing = testsupport::placeSpecial(kind, chosen.filePath("out"));
-        if (thing.isEmpty()) QSKIP("The system does not let this test make it");
-        const testsupport::Identity before = testsupport::identityOf(thing);
-        const QStringList entries = WorkbenchFixture::entries(chosen.path());
+        const testsupport::SpecialInPlace special(kind, chosen.filePath("out"));
+        if (!special.made()) QSKIP("The system does not let this test make it");
         decrypt(path("notes.zn4Enc"), chosen.filePath("out"));
         QCOMPARE(f.fakes->messages->explanations(), QStringList{k1002});
-        QVERIFY(testsupport::identityOf(thing) == before);
-        QCOMPARE(WorkbenchFixture::entries(chosen.path()), entries);
-        testsupport::removeSpecial(chosen.filePath("out"));
+        QVERIFY(special.unchanged());
     }
 
     // An input that shrinks or grows while it is read gives no output and the warning.
