@@ -17,7 +17,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QUrl>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +27,7 @@
 #include "core/GeneralSettings.h"
 #include "platform/Services.h"
 #include "workbench/DropList.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/wMain.h"
 
 namespace {

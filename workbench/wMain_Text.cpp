@@ -1,8 +1,8 @@
 #include <QLineEdit>
-#include <QTreeWidget>
 
 #include "core/Characters.h"
 #include "core/CodebaseStd.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
@@ -58,9 +58,7 @@ void wMain::sCharCount() {
 
 void wMain::sUpdateFeedbackList(const QString& message) {
     const QString stamp = mCodebaseStd::fGetDateFromComputer();
-    // Filled before it joins the list: a change to a row already shown would lay out the
-    // whole list again, once per row.
-    lstFeedback->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{stamp, message}));
+    lstFeedback->addRow(stamp, message);
     // The time stamp is shown whole: the first column widens when the font needs more than 210.
     const int stampWidth = lstFeedback->fontMetrics().horizontalAdvance(stamp) + 16;
     if (stampWidth > lstFeedback->columnWidth(0)) lstFeedback->setColumnWidth(0, stampWidth);
