@@ -155,6 +155,25 @@ void BM_Batch(benchmark::State& state) {
     state.counters["all_written"] = complete ? 1 : 0;
 }
 
+// Dropping `range(0)` files onto the empty drop list, reported per row.
+void BM_DropRows(benchmark::State& state) {
+    Program& running = program();
+    const int count = int(state.range(0));
+    QStringList paths;
+    for (int i = 0; i < count; ++i) paths << QStringLiteral("/tmp/dropped/file%1.bin").arg(i);
+    for (auto _ : state) {
+        running.window->lstDrop->clear();
+        QElapsedTimer timer;
+        timer.start();
+        drop(running.window->lstDrop, paths);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["per_row"] =
+        benchmark::Counter(double(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    running.window->lstDrop->clear();
+}
+
 // One feedback row added to a list that already holds `range(0)` rows.
 void BM_FeedbackRow(benchmark::State& state) {
     wMain* window = program().window;
@@ -173,6 +192,12 @@ BENCHMARK(BM_Batch)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+BENCHMARK(BM_DropRows)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK(BM_FeedbackRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 int main(int argc, char** argv) {
