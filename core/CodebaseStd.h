@@ -50,5 +50,9 @@ void setUpdateChecker(std::function<void(bool showResult, QWidget* window)> chec
 
 // Lets pending events and the speech thread run: the turn every loop of the program gives.
 void sYield();
+// sYield, unless the last one was less than a screen frame ago: for loops whose steps are
+// short (a row, a file, a character), so the window still repaints and takes the user's
+// events throughout while each step costs next to nothing.
+void sYieldAtPace();
 
 }  // namespace mCodebaseStd

@@ -86,7 +86,25 @@ public:
     Pipeline(BlowfishOfb& cipher, Source source, Sink sink)
         : cipher_(cipher), source_(std::move(source)), sink_(std::move(sink)) {}
 
-    void run(const Idle& idle) {
+    // A file read in one chunk has nothing to overlap: its stages run in turn on the calling
+    // thread, which spares starting three threads for it (most of the time of a small file).
+    void run(const Idle& idle, bool oneChunk) {
+        if (oneChunk)
+            runInline();
+        else
+            runThreaded(idle);
+    }
+
+private:
+    void runInline() {
+        while (auto chunk = source_()) {
+            if (chunk->isEmpty()) continue;
+            cipher_.apply(chunk->data(), chunk->data(), chunk->size());
+            sink_(*chunk);
+        }
+    }
+
+    void runThreaded(const Idle& idle) {
         std::thread reader([this] { stage([this] { readChunks(); }, toCipher_); });
         std::thread enciphering([this] { stage([this] { cipherChunks(); }, toWriter_); });
         std::thread writer([this] { stage([this] { writeChunks(); }, toWriter_); });
@@ -101,7 +119,6 @@ public:
         if (error_) std::rethrow_exception(error_);
     }
 
-private:
     void readChunks() {
         while (auto chunk = source_()) {
             if (chunk->isEmpty()) continue;
@@ -261,7 +278,7 @@ void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayV
         // Every chunk but the last is whole groups of three, so the pieces join into the
         // encoding of the whole.
         [&output](const QByteArray& chunk) { platform::writeAll(output, base64::encode(chunk)); });
-    pipeline.run(idle);
+    pipeline.run(idle, size <= kClearChunk);
     requireSize(input, size);
 }
 
@@ -286,7 +303,7 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
             return decoder.finish();
         },
         [&output](const QByteArray& chunk) { platform::writeAll(output, chunk); });
-    pipeline.run(idle);
+    pipeline.run(idle, trailer.payload <= kTextChunk);
     requireSize(input, size);
 }
 

@@ -15,11 +15,13 @@ class QIODevice;
 //
 // The content streams through a pipeline of fixed-size chunks (a reader, the cipher and a
 // writer each on a thread of their own, with bounded queues between them), so memory stays
-// flat whatever the size and the file runs at close to the cipher's own speed. The bytes are
-// exactly what enciphering and encoding the whole file at once would give.
+// flat whatever the size and the file runs at close to the cipher's own speed. A file that is
+// read in one chunk runs on the calling thread instead. The bytes are exactly what enciphering
+// and encoding the whole file at once would give.
 namespace core::filecipher {
 
-// Called on the calling thread about every 10 ms while a file runs (to keep windows alive).
+// Called on the calling thread about every 10 ms while a file of more than one chunk runs (to
+// keep windows alive); one chunk takes only milliseconds.
 using Idle = std::function<void()>;
 
 // The file is not an encrypted file: too short for its trailer, or no "*" in the trailer.

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QThread>
 #include <QUrl>
@@ -15,6 +16,16 @@ namespace {
 std::function<void(bool, QWidget*)>& updateChecker() {
     static std::function<void(bool, QWidget*)> checker;
     return checker;
+}
+
+// The screen's pace: turning the event loop more often than a frame shows nothing new and
+// only costs time.
+constexpr qint64 kYieldPaceMs = 16;
+
+// Started at the end of the last turn that sYield gave.
+QElapsedTimer& sinceLastYield() {
+    static QElapsedTimer timer;
+    return timer;
 }
 }  // namespace
 
@@ -38,7 +49,7 @@ QString fFixStringLength(QString text, int length, const QString& fill) {
     const qsizetype passes = length - core::characterCount(text);
     for (qsizetype i = 0; i < passes; ++i) {
         text += fill;
-        sYield();
+        sYieldAtPace();
     }
     return text;
 }
@@ -71,6 +82,12 @@ void sYield() {
     // threads get their turn.
     if (platform::Desktop* desktop = platform::services().desktop.get()) desktop->processEvents();
     QThread::yieldCurrentThread();
+    sinceLastYield().start();
+}
+
+void sYieldAtPace() {
+    const QElapsedTimer& since = sinceLastYield();
+    if (!since.isValid() || since.hasExpired(kYieldPaceMs)) sYield();
 }
 
 }  // namespace mCodebaseStd

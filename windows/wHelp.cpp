@@ -20,6 +20,7 @@
 #include "core/ScreenSettings.h"
 #include "core/TextPrinter.h"
 #include "platform/Services.h"
+#include "windows/HelpText.h"
 #include "windows/WindowLayout.h"
 
 namespace {
@@ -153,7 +154,7 @@ void wHelp::CreateControls() {
     grpHelp->setObjectName(QStringLiteral("grpHelp"));
     grpHelp->setFont(windowlayout::smallSystemFont());
 
-    edtHelpText = new QPlainTextEdit(grpHelp);
+    edtHelpText = new HelpText(grpHelp);
     edtHelpText->setObjectName(QStringLiteral("edtHelpText"));
     edtHelpText->setFont(windowlayout::systemFont());
     edtHelpText->setReadOnly(true);
@@ -164,14 +165,6 @@ void wHelp::CreateControls() {
     edtHelpText->setContextMenuPolicy(Qt::NoContextMenu);
     // Read-only, yet selectable with mouse and keyboard so that Copy works.
     edtHelpText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    {
-        QPalette palette = edtHelpText->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Text, QColor(129, 123, 103));
-            palette.setColor(group, QPalette::Base, Qt::white);
-        }
-        edtHelpText->setPalette(palette);
-    }
     edtHelpText->viewport()->installEventFilter(this);
     edtHelpText->installEventFilter(this);
 

@@ -8,6 +8,9 @@
 
 DropList::DropList(QWidget* parent) : QListWidget(parent) {
     setDragEnabled(false);
+    // Every row is one line in the list's font: the list lays out thousands of rows without
+    // measuring each one.
+    setUniformItemSizes(true);
 }
 
 void DropList::AcceptFileDrop(const FileType& type) {

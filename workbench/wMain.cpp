@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "core/CodeBaseGlv.h"
@@ -234,7 +233,6 @@ void wMain::CreateControls() {
     lstFeedback = new FeedbackList(grpFeedback);
     lstFeedback->setObjectName(QStringLiteral("lstFeedback"));
     lstFeedback->setFont(smallSystemFont());
-    lstFeedback->setColumnCount(2);
     lstFeedback->setHeaderHidden(true);
     lstFeedback->setRootIsDecorated(false);
     lstFeedback->setUniformRowHeights(true);

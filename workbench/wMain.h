@@ -8,6 +8,7 @@
 
 class GhostField;
 class tbMain;
+class FeedbackList;
 class QAction;
 class QMenu;
 class QCheckBox;
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QToolButton;
-class QTreeWidget;
 class QWidget;
 class QDropEvent;
 
@@ -60,7 +60,7 @@ public:
     QLabel* stt2 = nullptr;
     QCheckBox* chkShowSecret = nullptr;
     QGroupBox* grpFeedback = nullptr;
-    QTreeWidget* lstFeedback = nullptr;
+    FeedbackList* lstFeedback = nullptr;
     QGroupBox* grpDD = nullptr;
     DropList* lstDrop = nullptr;
     QToolButton* BevelButton1 = nullptr;

@@ -27,7 +27,7 @@ void wMain::sEncryptBatch() {
     for (int row = 0; row <= lstDrop->count() - 1 && !FileOperationGuard::stopRequested(); ++row) {
         const QListWidgetItem* item = lstDrop->item(row);
         sEncryptBinaryFile(item->text(), item->data(kFileRole).toString(), lstDrop->count());
-        mCodebaseStd::sYield();
+        mCodebaseStd::sYieldAtPace();
     }
 }
 
@@ -44,7 +44,7 @@ void wMain::lstDrop_DropObject(QDropEvent* event) {
             item->setData(kFileRole, path);
             item->setToolTip(path);
             lstDrop->addItem(item);
-            mCodebaseStd::sYield();
+            mCodebaseStd::sYieldAtPace();
         }
     }
     sUpdateFeedbackList(QStringLiteral("Files Added for Batch Encryption: ") +

@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
 #include <optional>
 
 #include "core/CodebaseStd.h"
@@ -8,6 +7,7 @@
 #include "core/Zandrel.h"
 #include "platform/Errors.h"
 #include "platform/Services.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/wDecrypt.h"
 #include "workbench/wMain.h"

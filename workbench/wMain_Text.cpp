@@ -1,8 +1,8 @@
 #include <QLineEdit>
-#include <QTreeWidget>
 
 #include "core/Characters.h"
 #include "core/CodebaseStd.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
@@ -58,14 +58,11 @@ void wMain::sCharCount() {
 
 void wMain::sUpdateFeedbackList(const QString& message) {
     const QString stamp = mCodebaseStd::fGetDateFromComputer();
-    auto* row = new QTreeWidgetItem;
-    row->setText(0, stamp);
-    lstFeedback->insertTopLevelItem(0, row);
-    row->setText(1, message);
+    lstFeedback->addRow(stamp, message);
     // The time stamp is shown whole: the first column widens when the font needs more than 210.
     const int stampWidth = lstFeedback->fontMetrics().horizontalAdvance(stamp) + 16;
     if (stampWidth > lstFeedback->columnWidth(0)) lstFeedback->setColumnWidth(0, stampWidth);
-    update();
-    // Lets the row be seen, and the user's events run, while a long operation goes on.
-    mCodebaseStd::sYield();
+    // Lets the row be seen, and the user's events run, while a long operation goes on; the
+    // list repaints what changed at the screen's pace.
+    mCodebaseStd::sYieldAtPace();
 }

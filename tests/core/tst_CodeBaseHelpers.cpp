@@ -95,11 +95,13 @@ private slots:
         QCOMPARE(mCodebaseStd::fFixStringLength(text, length, fill), fitted);
     }
 
-    // Each pass of the padding gives the other threads and pending events a turn.
+    // The padding gives the other threads and pending events a turn at the screen's pace: on
+    // its first pass when the last turn was a frame ago, not on each pass.
     void fixStringLengthYields() {
         testsupport::FakeServices fakes;
+        QTest::qSleep(20);
         mCodebaseStd::fFixStringLength("abc", 10, "*");
-        QCOMPARE(fakes.desktop->yields, 7);
+        QCOMPARE(fakes.desktop->yields, 1);
     }
 
     void dateStampHasDateAndTime() {

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -30,6 +32,21 @@ void closeHelp() {
 }
 
 const QString kPlaceholder = QStringLiteral("Please select a Help Topic from the Menu above ...");
+
+// The bytes the process holds allocated right now (the sanitizers' allocator replaces
+// malloc's own, so under them it is asked instead).
+#if defined(__SANITIZE_ADDRESS__)
+}  // namespace
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+namespace {
+qint64 heapInUse() {
+    return qint64(__sanitizer_get_current_allocated_bytes());
+}
+#else
+qint64 heapInUse() {
+    return qint64(mallinfo2().uordblks);
+}
+#endif
 
 }  // namespace
 
@@ -64,6 +81,8 @@ private slots:
         QCOMPARE(help->popupHELP->currentIndex(), -1);
         QCOMPARE(help->edtHelpText->toPlainText(), kPlaceholder);
         QVERIFY(help->edtHelpText->isReadOnly());
+        QCOMPARE(help->edtHelpText->palette().color(QPalette::Text), QColor(129, 123, 103));
+        QCOMPARE(help->edtHelpText->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(help->tbHelp1->itemNames(),
                  (QStringList{"tooSpeak", "sep1", "tooPrint", "sep2", "ToolItem1"}));
         QCOMPARE(help->tbHelp1->tooSpeak->text(), QStringLiteral("Speak"));
@@ -244,6 +263,27 @@ private slots:
         QCOMPARE(help->Height(), 560);
         QCOMPARE(help->slideTransparency->value(), 100);
         QCOMPARE(help->edtHelpText->toPlainText(), kPlaceholder);
+    }
+
+    // Each opening builds and shows a new window; its close gives back all of it. The first
+    // cycles fill Qt's own caches (fonts, styles, pictures) and are not counted.
+    void closingReturnsWhatOpeningTook() {
+        const auto cycle = [this] {
+            wHelp::instance()->show();
+            QCoreApplication::processEvents();  // painted, as on a screen
+            closeHelp();
+            QCoreApplication::processEvents();
+            fakes->windowEffects->transitions.clear();
+            fakes->windowEffects->alphas.clear();
+        };
+        for (int i = 0; i < 20; ++i) cycle();
+        const qint64 before = heapInUse();
+        constexpr int kCycles = 1000;
+        for (int i = 0; i < kCycles; ++i) cycle();
+        const qint64 grown = heapInUse() - before;
+        // Each cycle used to keep 2.5 KB or more.
+        QVERIFY2(grown < 100 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes kept by %2 cycles").arg(grown).arg(kCycles)));
     }
 
     // Quitting the program with the help window open closes it, which keeps its placement.

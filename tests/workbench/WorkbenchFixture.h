@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
-#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -15,6 +14,7 @@
 #include "core/GeneralSettings.h"
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/wMain.h"
 
 // The main window with fresh fakes, an empty feedback list, the secret "abcd", speech off
@@ -45,8 +45,8 @@ struct WorkbenchFixture {
     // Newest first, as the list shows them.
     QStringList feedback() const {
         QStringList rows;
-        for (int i = 0; i < window->lstFeedback->topLevelItemCount(); ++i)
-            rows << window->lstFeedback->topLevelItem(i)->text(1);
+        for (int i = 0; i < window->lstFeedback->rowCount(); ++i)
+            rows << window->lstFeedback->text(i, 1);
         return rows;
     }
 

@@ -1,3 +1,6 @@
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -177,7 +180,8 @@ private slots:
     }
 
     // A close or a quit while a batch runs stops the file in progress, which leaves nothing;
-    // no later row is started, the finished file stays whole, and the window's close follows.
+    // no later row is started (its file is never opened), the finished file stays whole, and
+    // the window's close follows.
     void closingOrQuittingStopsTheBatch_data() {
         QTest::addColumn<bool>("quit");
         QTest::newRow("the window's close") << false;
@@ -193,7 +197,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(qint64(256) << 20));  // sparse: quick to make, slow to encrypt
         }
-        drop(QStringList{file("first.txt", small), big, file("last.txt", small)});
+        const QString last = file("last.txt", small);
+        drop(QStringList{file("first.txt", small), big, last});
+        // Any open of the last file, even one given up at once, shows here.
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(last).constData(), IN_OPEN) >= 0);
 
         // The close comes while the big file is being written.
         QTimer closer;
@@ -219,6 +228,11 @@ private slots:
         QCOMPARE(f.fakes->windowEffects->transitions.size(), 1);
         QVERIFY(f.fakes->messages->shown.isEmpty());
         QCOMPARE(f.desktopFiles(), QStringList{"first.zn4Enc"});
+        char events[4096];
+        const ssize_t opened = ::read(watch, events, sizeof events);
+        ::close(watch);
+        QVERIFY2(opened < 0 && errno == EAGAIN, "the batch opened a file after the stop");
+        QCOMPARE(f.feedback().first(), QStringLiteral("Writing File ..."));
         QCOMPARE(decrypted("first.zn4Enc"), small);
         QFile::remove(big);
     }

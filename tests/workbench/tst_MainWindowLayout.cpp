@@ -9,11 +9,11 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/GhostField.h"
 #include "workbench/tbMain.h"
 #include "workbench/wMain.h"
@@ -98,10 +98,9 @@ private slots:
     void feedbackListLines() {
         QFETCH(int, firstColumn);
         QFETCH(int, rows);
-        QTreeWidget* list = window->lstFeedback;
+        FeedbackList* list = window->lstFeedback;
         list->clear();
-        for (int i = 0; i < rows; ++i)
-            list->addTopLevelItem(new QTreeWidgetItem({QString(), QString::number(i)}));
+        for (int i = 0; i < rows; ++i) list->addRow(QString(), QString::number(i));
         list->setColumnWidth(0, firstColumn);
         const QImage picture = list->viewport()->grab().toImage();
         const QRgb base = list->palette().color(QPalette::Base).rgb();
@@ -114,7 +113,7 @@ private slots:
         for (int y = 0; y < picture.height(); ++y) QVERIFY(!marked(firstColumn - 4, y));
         // Between the first and second row, right of the short texts.
         if (rows > 1) {
-            const int between = list->visualItemRect(list->topLevelItem(0)).bottom() + 1;
+            const int between = list->rowRect(0).bottom() + 1;
             for (int x = picture.width() / 2; x < picture.width(); ++x)
                 QVERIFY(!marked(x, between));
         }

@@ -1,12 +1,12 @@
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "core/GeneralSettings.h"
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/ReferenceCipher.h"
+#include "workbench/FeedbackList.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
 
@@ -24,8 +24,8 @@ class TextEncryption : public QObject {
 
     QStringList feedbackMessages() const {
         QStringList messages;
-        for (int i = 0; i < window->lstFeedback->topLevelItemCount(); ++i)
-            messages << window->lstFeedback->topLevelItem(i)->text(1);
+        for (int i = 0; i < window->lstFeedback->rowCount(); ++i)
+            messages << window->lstFeedback->text(i, 1);
         return messages;
     }
 
@@ -107,8 +107,7 @@ private slots:
         window->sEncrypt();
         QCOMPARE(window->edtCipherText->Text(), QStringLiteral("bUquwdpL+KPBiFw="));
         QCOMPARE(feedbackMessages(), (QStringList{"Finished ...", "Starting ..."}));
-        for (int row = 0; row < 2; ++row)
-            QVERIFY(!window->lstFeedback->topLevelItem(row)->text(0).isEmpty());
+        for (int row = 0; row < 2; ++row) QVERIFY(!window->lstFeedback->text(row, 0).isEmpty());
         QTRY_COMPARE(fakes.speech->spoken, QStringList{"Encrypshun Complete"});
 
         window->edtClearText->setText(QString());
