@@ -33,6 +33,8 @@ constexpr int kHiddenRandom = 6;
 std::atomic<bool> namedFilesOnly{false};
 std::atomic<int> syncFailure{0};
 std::atomic<int> closeFailure{0};
+// Milliseconds the next sync beside a window takes longer, as on a slow disk.
+std::atomic<int> syncDelay{0};
 
 // Hidden pending files of this process, by path, removed by an exit() that ends the program
 // without unwinding (Qt's xcb plugin calls exit() when the X connection is lost); a kill leaves
@@ -161,8 +163,9 @@ void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) throwSystemError(QStringLiteral("Sync failed"));
     auto state = std::make_shared<State>();
-    std::thread([own, state] {
+    std::thread([own, state, delay = syncDelay.exchange(0)] {
         const int error = failedAsAsked(::fsync(own), syncFailure) == 0 ? 0 : errno;
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         ::close(own);
         std::lock_guard lock(state->mutex);
         state->finished = true;
@@ -429,6 +432,10 @@ void PendingFile::useNamedFilesForTesting(bool named) {
 
 void PendingFile::failNextForTesting(Step step, int error) {
     (step == Step::Sync ? syncFailure : closeFailure) = error;
+}
+
+void PendingFile::slowNextSyncForTesting(int milliseconds) {
+    syncDelay = milliseconds;
 }
 
 }  // namespace platform

@@ -72,6 +72,9 @@ public:
     // would; no such fault can be raised here for real.
     enum class Step { Sync, Close };
     static void failNextForTesting(Step step, int error);
+    // Makes the next sync beside a window last `milliseconds` longer, as on a USB stick or a
+    // network folder; this disk syncs too fast for a window to take a turn meanwhile.
+    static void slowNextSyncForTesting(int milliseconds);
 
 private:
     PendingFile(const QString& folder, const QString& replaced);

@@ -79,11 +79,11 @@ std::optional<OutputTarget> chooseOutput(QWidget* parent, bool onDesktop, const 
     return OutputTarget{QString(), path, name};
 }
 
-// Windows repaint and the wheel turns while a file runs on the pipeline's threads and while it
-// is synced; a close or quit that came in meanwhile stops the file here, until the moment it
-// takes its name, and what was written is dropped.
+// Windows repaint and the wheel turns, at the screen's pace, while a file runs on the pipeline's
+// threads and while it is synced; a close or quit that came in meanwhile stops the file here,
+// until the moment it takes its name, and what was written is dropped.
 void keepWindowsAlive() {
-    mCodebaseStd::sYield();
+    mCodebaseStd::sYieldAtPace();
     FileOperationGuard::throwIfStopRequested();
 }
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "core/FileCipher.h"
+#include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
@@ -436,8 +437,9 @@ private slots:
         QVERIFY(f.window->pw1->isHidden());
     }
 
-    // A Cancel or Quit once every byte is written, while the file is synced and until it takes
-    // its name, still leaves nothing: the window has its turns meanwhile, and the old file stays.
+    // A Cancel or Quit once every byte is written, while the file is synced (slowly, as on a USB
+    // stick) and until it takes its name, still leaves nothing: the window has its turns
+    // meanwhile, and the old file stays.
     void stopDuringTheFinalSyncLeavesNothing_data() {
         QTest::addColumn<bool>("document");
         QTest::newRow("document mode, to the Desktop") << true;
@@ -461,6 +463,7 @@ private slots:
             FileOperationGuard::requestStop([] {});
         });
         whenWritten.start(0);
+        platform::PendingFile::slowNextSyncForTesting(500);
         if (document) {
             App().pOpenedFile = path("notes.zn4Enc");
             f.window->sDecryptBinaryFile();
