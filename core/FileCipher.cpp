@@ -329,10 +329,10 @@ void writeAtomically(const QString& outputPath, const Writer& write, const Idle&
 }
 
 QString writeAsNew(const QString& folder, const QString& name, const Writer& write,
-                   const Idle& idle) {
+                   const Idle& idle, platform::PendingFile::FolderSync folderSync) {
     platform::PendingFile output(folder);
     write(output.device());  // on a throw, the unfinished file is dropped with `output`
-    return output.commitAsNew(name, idle);
+    return output.commitAsNew(name, idle, folderSync);
 }
 
 void encryptFile(const QString& inputPath, const QString& outputPath, QByteArrayView key,

@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/PendingFile.h"
+
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -87,9 +89,11 @@ using Writer = std::function<void(QIODevice&)>;
 void writeAtomically(const QString& outputPath, const Writer& write, const Idle& idle = {});
 // As a new file in `folder`: `name`, or the first of "stem (2).ext", "stem (3).ext", ... that no
 // entry holds at the moment the file is put in place (a link counts, and is never written
-// through), each shortened to what the folder takes. Returns the name written.
-QString writeAsNew(const QString& folder, const QString& name, const Writer& write,
-                   const Idle& idle = {});
+// through), each shortened to what the folder takes. Returns the name written. The folder is
+// synced after, unless `folderSync` leaves that to the caller (many files in one folder).
+QString writeAsNew(
+    const QString& folder, const QString& name, const Writer& write, const Idle& idle = {},
+    platform::PendingFile::FolderSync folderSync = platform::PendingFile::FolderSync::Now);
 
 // Whole files, written atomically (nothing is left behind on a failure). encryptFile stores
 // `storedName` in the trailer; decryptFile returns the trailer it found.

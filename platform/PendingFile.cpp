@@ -318,6 +318,16 @@ void PendingFile::syncFolder() {
         throwSystemError(QStringLiteral("Cannot sync ") + folder_);
 }
 
+void PendingFile::syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throwSystemError(QStringLiteral("Cannot sync ") + folder);
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) throwSystemError(QStringLiteral("Cannot sync ") + folder, error);
+}
+
 void PendingFile::commit(const Idle& idle) {
     if (replaced_.isEmpty()) throw IOError(QStringLiteral("No file to replace"));
     finishWriting(idle);
@@ -349,7 +359,7 @@ void PendingFile::commit(const Idle& idle) {
     syncFolder();
 }
 
-QString PendingFile::commitAsNew(const QString& name, const Idle& idle) {
+QString PendingFile::commitAsNew(const QString& name, const Idle& idle, FolderSync folderSync) {
     finishWriting(idle);
     if (::fchmod(fd_, defaultFileMode()) != 0)
         throwSystemError(QStringLiteral("Cannot write ") + name);
@@ -363,7 +373,7 @@ QString PendingFile::commitAsNew(const QString& name, const Idle& idle) {
             committed_ = true;
             forgetHiddenName();
             discard();
-            syncFolder();
+            if (folderSync == FolderSync::Now) syncFolder();
             return candidate;
         }
         if (error != EEXIST) throwSystemError(QStringLiteral("Cannot write ") + candidate, error);

@@ -53,8 +53,14 @@ public:
     // Gives the new file `name`, or the first free one of "stem (2).ext", "stem (3).ext", ...,
     // each shortened to what the folder takes: a name is taken at that moment and never
     // replaces an entry that holds it, a link or a dangling link included. Returns the name
-    // taken. Throws IOError.
-    QString commitAsNew(const QString& name, const Idle& idle = {});
+    // taken. The folder is synced after, so that a power loss cannot take the name back, unless
+    // the caller names many files in one folder and syncs it once after the last (syncFolder).
+    // Throws IOError.
+    enum class FolderSync { Now, ByCaller };
+    QString commitAsNew(const QString& name, const Idle& idle = {},
+                        FolderSync folderSync = FolderSync::Now);
+    // Syncs `folder`, so that the names given in it survive a power loss. Throws IOError.
+    static void syncFolder(const QString& folder);
     // Drops what was written.
     void discard();
 

@@ -121,6 +121,9 @@ public:
 
     // Drop list and batch (wMain_Batch.cpp).
     void sEncryptBatch();
+    // A batch's files take their names without a sync of the Desktop each; this one sync after
+    // the last keeps all the names through a power loss.
+    void sSyncBatchNames();
     void lstDrop_DropObject(QDropEvent* event);
     void lstDrop_Open();
     void lstDrop_DoubleClick();

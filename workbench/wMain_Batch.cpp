@@ -29,6 +29,7 @@ void wMain::sEncryptBatch() {
         sEncryptBinaryFile(item->text(), item->data(kFileRole).toString(), lstDrop->count());
         mCodebaseStd::sYieldAtPace();
     }
+    if (pBatchCount > 0) sSyncBatchNames();
 }
 
 void wMain::lstDrop_DropObject(QDropEvent* event) {

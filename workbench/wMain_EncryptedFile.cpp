@@ -88,9 +88,11 @@ void keepWindowsAlive() {
 }
 
 // Writes the output where the target says and returns the name to report for it.
-QString writeOutput(const OutputTarget& target, const filecipher::Writer& write) {
+QString writeOutput(const OutputTarget& target, const filecipher::Writer& write,
+                    platform::PendingFile::FolderSync folderSync) {
     if (!target.desktop.isEmpty())
-        return filecipher::writeAsNew(target.desktop, target.name, write, keepWindowsAlive);
+        return filecipher::writeAsNew(target.desktop, target.name, write, keepWindowsAlive,
+                                      folderSync);
     filecipher::writeAtomically(target.path, write, keepWindowsAlive);
     return target.name;
 }
@@ -135,9 +137,14 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         sUpdateFeedbackList(QStringLiteral("Writing File ..."));
         FileOperationGuard::throwIfStopRequested();
         const QByteArray key = edtSecret->text().toUtf8();
-        const QString written = writeOutput(*target, [&](QIODevice& sink) {
-            filecipher::encryptWithTrailer(source, size, sink, key, inputName, keepWindowsAlive);
-        });
+        const QString written = writeOutput(
+            *target,
+            [&](QIODevice& sink) {
+                filecipher::encryptWithTrailer(source, size, sink, key, inputName,
+                                               keepWindowsAlive);
+            },
+            batchMode ? platform::PendingFile::FolderSync::ByCaller
+                      : platform::PendingFile::FolderSync::Now);
         pw1->hide();
         sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
         if (!batchMode || pBatchCount == batchTotal)
@@ -149,6 +156,16 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
         // Every other failure (a folder or bundle, an input that changed while it was read, an
         // output that cannot be written): reported, and a batch goes on with its next file.
         pw1->hide();
+        mCodebaseStd::sDisplayWarningMessage(encryptionWarning());
+    }
+}
+
+void wMain::sSyncBatchNames() {
+    try {
+        platform::PendingFile::syncFolder(platform::services().desktop->desktopFolder());
+    } catch (const platform::NilObjectError&) {
+        // No Desktop: every file of the batch was refused already.
+    } catch (const platform::IOError&) {
         mCodebaseStd::sDisplayWarningMessage(encryptionWarning());
     }
 }
@@ -198,9 +215,12 @@ void wMain::sDecryptBinaryFile() {
         FileOperationGuard::throwIfStopRequested();
         if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
         const QByteArray key = edtSecret->text().toUtf8();
-        const QString written = writeOutput(*target, [&](QIODevice& sink) {
-            filecipher::decryptStream(source, trailer, sink, key, keepWindowsAlive);
-        });
+        const QString written = writeOutput(
+            *target,
+            [&](QIODevice& sink) {
+                filecipher::decryptStream(source, trailer, sink, key, keepWindowsAlive);
+            },
+            platform::PendingFile::FolderSync::Now);
         pw1->hide();
         sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
         mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
