@@ -7,6 +7,7 @@
 // Scratch files live in $TMPDIR (default /tmp) and are removed afterwards.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +112,8 @@ double opensslLoopSeconds(const QString& input, const QString& output) {
             "for f in \"$1\"/*; do openssl enc -bf-ofb -provider legacy -provider default -a "
             "-K %1 -iv fedcba9876543210 -in \"$f\" -out \"$2/${f##*/}.enc\" || exit 1; done")
             .arg(hexKey);
+    // Each side starts on a disk with nothing of the other's left to write.
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     QProcess shell;
@@ -134,6 +137,7 @@ void BM_Batch(benchmark::State& state) {
 
         running.window->lstDrop->clear();
         running.window->lstFeedback->clear();
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         drop(running.window->lstDrop, files);
