@@ -5,9 +5,22 @@
 #include <QTest>
 #include <QWidget>
 
+#include "core/ScreenSettings.h"
+#include "tests/testsupport/OffscreenScreens.h"
+
 namespace testsupport {
 
 enum class Fit { AsStored, OnTheDesktop, OnOneScreen };
+
+// The columns of a placement table: the screens a row runs on, the stored placement (height,
+// width, left, top) and the fit it must get; rows choose their screens from these two.
+inline const QList<QRect> kOneScreen{{0, 0, 1280, 1024}};
+inline const QList<QRect> kTwoScreens{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+inline void placementColumns() {
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<Fit>("fit");
+}
 
 // A window fitted to the screens: no larger than the desktop they make and a grip of it on one
 // of them; wholly on the desktop, or on one screen, where `fit` asks for it.
@@ -31,6 +44,19 @@ inline void verifyFitsTheScreens(const QWidget* window, Fit fit) {
     QVERIFY2(gripOnAScreen, qPrintable(place));
     if (fit != Fit::AsStored) QVERIFY2(desktop.contains(frame), qPrintable(place));
     if (fit == Fit::OnOneScreen) QVERIFY2(onOneScreen, qPrintable(place));
+}
+
+// Stores a row's placement under `key`, opens the window through `open` and checks that it is
+// as stored where the row says so, and fitted to the screens in any case.
+template <typename Open>
+void verifyStoredPlacement(const QString& key, const QList<int>& stored, Fit fit, Open open) {
+    mScreenSettings::sSavePrefs(key, stored[0], stored[1], stored[2], stored[3], 100);
+    const auto* window = open();
+    if (fit == Fit::AsStored) {
+        QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
+                 stored);
+    }
+    verifyFitsTheScreens(window, fit);
 }
 
 }  // namespace testsupport

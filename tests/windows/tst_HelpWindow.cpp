@@ -198,12 +198,10 @@ private slots:
     // A stored size and place are fitted to the screens before the window shows, as the main
     // window's are. Each row has its own screens, so it runs in a process of its own.
     void storedPlacementFitsTheScreens_data() {
-        QTest::addColumn<QList<QRect>>("screens");
-        QTest::addColumn<QList<int>>("stored");  // height, width, left, top
-        QTest::addColumn<testsupport::Fit>("fit");
+        testsupport::placementColumns();
         using testsupport::Fit;
-        const QList<QRect> one{{0, 0, 1280, 1024}};
-        const QList<QRect> two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+        const auto& one = testsupport::kOneScreen;
+        const auto& two = testsupport::kTwoScreens;
         QTest::newRow("32000 x 32000 far below right")
             << one << QList<int>{32000, 32000, 32000, 32000} << Fit::OnOneScreen;
         QTest::newRow("larger than both screens, on them")
@@ -220,14 +218,8 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(testsupport::Fit, fit);
         QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        mScreenSettings::sSavePrefs(QStringLiteral("wHelp"), stored[0], stored[1], stored[2],
-                                    stored[3], 100);
-        wHelp* help = wHelp::instance();
-        if (fit == testsupport::Fit::AsStored) {
-            QCOMPARE((QList<int>{help->Height(), help->Width(), help->Left(), help->Top()}),
-                     stored);
-        }
-        testsupport::verifyFitsTheScreens(help, fit);
+        testsupport::verifyStoredPlacement(QStringLiteral("wHelp"), stored, fit,
+                                           [] { return wHelp::instance(); });
     }
 
     void sliderSetsAlphaAndCloseSavesUnderHelpKey() {

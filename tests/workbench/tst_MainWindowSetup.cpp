@@ -116,12 +116,10 @@ private slots:
     // grip of it; a window partly on them stays as stored. Each row has its own screens, so it
     // runs in a process of its own.
     void storedPlacementFitsTheScreens_data() {
-        QTest::addColumn<QList<QRect>>("screens");
-        QTest::addColumn<QList<int>>("stored");  // height, width, left, top
-        QTest::addColumn<testsupport::Fit>("fit");
+        testsupport::placementColumns();
         using testsupport::Fit;
-        const QList<QRect> one{{0, 0, 1280, 1024}};
-        const QList<QRect> two{{0, 0, 1280, 1024}, {1280, 0, 1024, 768}};
+        const auto& one = testsupport::kOneScreen;
+        const auto& two = testsupport::kTwoScreens;
         QTest::newRow("32000 x 32000 far above left")
             << one << QList<int>{32000, 32000, -32000, -32000} << Fit::OnOneScreen;
         QTest::newRow("32000 x 32000 far below right, two screens")
@@ -142,14 +140,10 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(testsupport::Fit, fit);
         QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        mScreenSettings::sSavePrefs(QStringLiteral("wMain"), stored[0], stored[1], stored[2],
-                                    stored[3], 100);
-        window->sGetWindowPosition();
-        if (fit == testsupport::Fit::AsStored) {
-            QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
-                     stored);
-        }
-        testsupport::verifyFitsTheScreens(window, fit);
+        testsupport::verifyStoredPlacement(QStringLiteral("wMain"), stored, fit, [this] {
+            window->sGetWindowPosition();
+            return window;
+        });
     }
 
     void sliderSetsOpacityAtOnce() {
