@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "core/FileCipher.h"
+#include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -51,10 +52,7 @@ class ProgramStops : public QObject {
 
     QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
     QString config() const { return home.path() + QStringLiteral("/.config"); }
-    QStringList desktopEntries() const {
-        return QDir(desktop()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot);
-    }
+    QStringList desktopEntries() const { return testsupport::everyEntry(desktop()); }
 
     // The child starts as a fresh process would: SIGXFSZ at its default (this test program
     // ignores it, and an ignored signal would be inherited) and the file-size limit set. Qt

@@ -12,9 +12,9 @@
 #include "tests/testsupport/BytesRead.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/NonRegularFiles.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
-#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -140,14 +140,14 @@ private slots:
     // Anything but a regular file in the file's place (or where its link leads) is no settings
     // file: read as missing at once (a pipe would wait for a writer for ever), and the save of
     // the defaults fails through the store's error path, leaving the thing as it was.
-    void nonRegularFileStaysAsItWas_data() { testsupport::specialKindRows(); }
+    void nonRegularFileStaysAsItWas_data() { testsupport::nonRegularKindRows(); }
     void nonRegularFileStaysAsItWas() {
         QFETCH(QString, kind);
-        const testsupport::SpecialInPlace special(kind, path_);
-        if (!special.made()) QSKIP("The system does not let this test make it");
+        const testsupport::NonRegularInPlace thing(kind, path_);
+        if (!thing.made()) QSKIP("The system does not let this test make it");
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError, mGeneralSettings::sLoadPrefs());
         QCOMPARE(mGeneralSettings::GETpUseSpeech(), QString("TRUE"));
-        QVERIFY(special.unchanged());
+        QVERIFY(thing.unchanged());
     }
 
     // A settings file kept elsewhere and linked into place stays linked when it is saved.

@@ -8,9 +8,9 @@
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/BytesRead.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/NonRegularFiles.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
-#include "tests/testsupport/SpecialFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -144,14 +144,14 @@ private slots:
 
     // Only a regular file is replaced: the save fails through the store's error path and
     // anything else in the file's place, or where its link leads, stays as it was.
-    void nonRegularFileStaysAsItWas_data() { testsupport::specialKindRows(); }
+    void nonRegularFileStaysAsItWas_data() { testsupport::nonRegularKindRows(); }
     void nonRegularFileStaysAsItWas() {
         QFETCH(QString, kind);
-        const testsupport::SpecialInPlace special(kind, path_);
-        if (!special.made()) QSKIP("The system does not let this test make it");
+        const testsupport::NonRegularInPlace thing(kind, path_);
+        if (!thing.made()) QSKIP("The system does not let this test make it");
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
                                  mScreenSettings::sSavePrefs("wMain", 1, 2, 3, 4, 5));
-        QVERIFY(special.unchanged());
+        QVERIFY(thing.unchanged());
     }
 
     void unwritableFileThrowsAfterStoring() {

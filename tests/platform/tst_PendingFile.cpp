@@ -11,7 +11,8 @@
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
-#include "tests/testsupport/SpecialFiles.h"
+#include "tests/testsupport/FolderEntries.h"
+#include "tests/testsupport/NonRegularFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -170,16 +171,16 @@ private slots:
 
     // A replacing write replaces only a regular file: a pipe, a device or a folder, or a link to
     // one, stays as it was, and nothing is left beside it.
-    void onlyARegularFileIsReplaced_data() { testsupport::specialKindRows(); }
+    void onlyARegularFileIsReplaced_data() { testsupport::nonRegularKindRows(); }
     void onlyARegularFileIsReplaced() {
         QFETCH(QString, kind);
-        const testsupport::SpecialInPlace special(kind, path("settings.ini"));
-        if (!special.made()) QSKIP("The system does not let this test make it");
+        const testsupport::NonRegularInPlace thing(kind, path("settings.ini"));
+        if (!thing.made()) QSKIP("The system does not let this test make it");
         QVERIFY_THROWS_EXCEPTION(
             platform::IOError,
             platform::PendingFile::replace(path("settings.ini"),
                                            [](platform::PendingFile& file) { file.write("new"); }));
-        QVERIFY(special.unchanged());
+        QVERIFY(thing.unchanged());
     }
 
     // Under a file-size limit the write fails where it happens, even for less than a buffer's
@@ -339,10 +340,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QStringList entries() const {
-        return QDir(dir_.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
-    }
+    QStringList entries() const { return testsupport::everyEntry(dir_.path()); }
     QTemporaryDir dir_;
 };
 

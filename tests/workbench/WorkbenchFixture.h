@@ -14,6 +14,7 @@
 #include "core/GeneralSettings.h"
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/FolderEntries.h"
 #include "workbench/FeedbackList.h"
 #include "workbench/wMain.h"
 
@@ -55,10 +56,7 @@ struct WorkbenchFixture {
     }
 
     // Every entry of the folder: hidden ones, links and dangling links included.
-    static QStringList entries(const QString& folder) {
-        return QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    static QStringList entries(const QString& folder) { return testsupport::everyEntry(folder); }
 
     // Runs `action` once, from the event loop, while a file is being written into `folder`:
     // after the stream has started (this process holds a file open there, which has no name

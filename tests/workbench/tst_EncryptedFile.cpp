@@ -5,7 +5,7 @@
 #include "core/FileCipher.h"
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
-#include "tests/testsupport/SpecialFiles.h"
+#include "tests/testsupport/NonRegularFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/FileOperationGuard.h"
@@ -480,17 +480,17 @@ private slots:
 
     // A chosen output that is no regular file, or a link to one, is not replaced: the warning,
     // and the thing stays as it was with nothing beside it.
-    void chosenOutputMustBeARegularFile_data() { testsupport::specialKindRows(); }
+    void chosenOutputMustBeARegularFile_data() { testsupport::nonRegularKindRows(); }
     void chosenOutputMustBeARegularFile() {
         QFETCH(QString, kind);
         WorkbenchFixture::write(path("notes.txt"), content(1000));
         core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
         QTemporaryDir chosen;
-        const testsupport::SpecialInPlace special(kind, chosen.filePath("out"));
-        if (!special.made()) QSKIP("The system does not let this test make it");
+        const testsupport::NonRegularInPlace thing(kind, chosen.filePath("out"));
+        if (!thing.made()) QSKIP("The system does not let this test make it");
         decrypt(path("notes.zn4Enc"), chosen.filePath("out"));
         QCOMPARE(f.fakes->messages->explanations(), QStringList{k1002});
-        QVERIFY(special.unchanged());
+        QVERIFY(thing.unchanged());
     }
 
     // An input that shrinks or grows while it is read gives no output and the warning.

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "tests/testsupport/FolderEntries.h"
+
 // Things in a file's place that are no regular file, made for real.
 namespace testsupport {
 
@@ -19,7 +21,7 @@ namespace testsupport {
 // used: a regression would replace them for the whole machine. Returns the path of the thing
 // itself, which must stay as it was, or an empty string when the system does not let the test make
 // it (a device node needs the privilege).
-inline QString placeSpecial(const QString& kind, const QString& path) {
+inline QString placeNonRegular(const QString& kind, const QString& path) {
     static const QString linkTo = QStringLiteral("link to ");
     const bool linked = kind.startsWith(linkTo);
     const QString thing = linked ? path + QStringLiteral(".thing") : path;
@@ -34,9 +36,9 @@ inline QString placeSpecial(const QString& kind, const QString& path) {
     return thing;
 }
 
-// Removes what placeSpecial made at `path`, and only that: never what a link leads to
+// Removes what placeNonRegular made at `path`, and only that: never what a link leads to
 // outside it.
-inline void removeSpecial(const QString& path) {
+inline void removeNonRegular(const QString& path) {
     for (const QString& made : {path, path + QStringLiteral(".thing")}) {
         if (QFileInfo(made).isDir() && !QFileInfo(made).isSymLink())
             QDir(made).removeRecursively();
@@ -45,8 +47,8 @@ inline void removeSpecial(const QString& path) {
     }
 }
 
-// A test table of every kind placeSpecial makes, in a column "kind".
-inline void specialKindRows() {
+// A test table of every kind placeNonRegular makes, in a column "kind".
+inline void nonRegularKindRows() {
     QTest::addColumn<QString>("kind");
     for (const char* kind :
          {"pipe", "link to pipe", "device", "link to device", "folder", "link to folder"})
@@ -68,28 +70,25 @@ inline Identity identityOf(const QString& path) {
     return {status.st_dev, status.st_ino, status.st_mode, status.st_rdev};
 }
 
-// A special thing of `kind` in a file's place for as long as it lives, and what must stay as it
+// A thing of `kind` in a file's place for as long as it lives, and what must stay as it
 // was while a write to that place is refused: the thing itself and the entries of the folder.
-class SpecialInPlace {
+class NonRegularInPlace {
 public:
-    SpecialInPlace(const QString& kind, const QString& path)
+    NonRegularInPlace(const QString& kind, const QString& path)
         : path_(path),
-          thing_(placeSpecial(kind, path)),
+          thing_(placeNonRegular(kind, path)),
           before_(identityOf(thing_)),
           entries_(entries()) {}
-    ~SpecialInPlace() { removeSpecial(path_); }
-    SpecialInPlace(const SpecialInPlace&) = delete;
-    SpecialInPlace& operator=(const SpecialInPlace&) = delete;
+    ~NonRegularInPlace() { removeNonRegular(path_); }
+    NonRegularInPlace(const NonRegularInPlace&) = delete;
+    NonRegularInPlace& operator=(const NonRegularInPlace&) = delete;
 
     // False when the system does not let the test make it.
     bool made() const { return !thing_.isEmpty(); }
     bool unchanged() const { return identityOf(thing_) == before_ && entries() == entries_; }
 
 private:
-    QStringList entries() const {
-        return QFileInfo(path_).dir().entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    QStringList entries() const { return everyEntry(QFileInfo(path_).absolutePath()); }
 
     QString path_;
     QString thing_;
