@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -73,6 +74,30 @@ QString systemError(const QString& what, int error) {
 
 [[noreturn]] void throwSystemError(const QString& what, int error = errno) {
     throw IOError(systemError(what, error));
+}
+
+// The folder, opened to name files in it and to sync it; -1 (errno set) when it cannot be.
+int openFolder(const QString& folder) {
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Syncs a folder's entries. Some file systems cannot (EINVAL); a name given there is then as
+// safe as they make it.
+void syncFolderEntries(int folderFd, const QString& folder) {
+    if (::fsync(folderFd) != 0 && errno != EINVAL)
+        throwSystemError(QStringLiteral("Cannot sync ") + folder);
+}
+
+// The permissions of the regular file at `path`; nothing when nothing is there. Anything else
+// in its place (a folder, device, pipe or socket) is never to be replaced: IOError.
+std::optional<mode_t> regularFileMode(const QString& path) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) != 0) {
+        if (errno != ENOENT) throwSystemError(QStringLiteral("Cannot write ") + path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(existing.st_mode)) throw IOError(QStringLiteral("Not a regular file: ") + path);
+    return existing.st_mode & 07777;
 }
 
 // Permissions a newly created file gets from the user's umask; the pending file itself is 0600.
@@ -228,7 +253,7 @@ PendingFile::PendingFile(const QString& folder) : PendingFile(folder, QString())
 
 PendingFile::PendingFile(const QString& folder, const QString& replaced)
     : folder_(QDir(folder).absolutePath()), replaced_(replaced) {
-    folderFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folderFd_ = openFolder(folder_);
     if (folderFd_ < 0) throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
     try {
         open();
@@ -274,13 +299,7 @@ void PendingFile::openNamed() {
 
 std::unique_ptr<PendingFile> PendingFile::openReplacing(const QString& path) {
     const QString target = replacedFile(path);
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode))
-            throw IOError(QStringLiteral("Not a regular file: ") + target);
-    } else if (errno != ENOENT) {
-        throwSystemError(QStringLiteral("Cannot write ") + target);
-    }
+    regularFileMode(target);
     return std::unique_ptr<PendingFile>(new PendingFile(QFileInfo(target).absolutePath(), target));
 }
 
@@ -313,19 +332,19 @@ void PendingFile::finishWriting(const Idle& idle) {
 }
 
 void PendingFile::syncFolder() {
-    // Some file systems cannot sync a folder (EINVAL); the name is then as safe as they make it.
-    if (::fsync(folderFd_) != 0 && errno != EINVAL)
-        throwSystemError(QStringLiteral("Cannot sync ") + folder_);
+    syncFolderEntries(folderFd_, folder_);
 }
 
 void PendingFile::syncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(folder);
     if (fd < 0) throwSystemError(QStringLiteral("Cannot sync ") + folder);
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int error = errno;
+    try {
+        syncFolderEntries(fd, folder);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     ::close(fd);
-    if (!synced) throwSystemError(QStringLiteral("Cannot sync ") + folder, error);
 }
 
 void PendingFile::commit(const Idle& idle) {
@@ -333,15 +352,8 @@ void PendingFile::commit(const Idle& idle) {
     finishWriting(idle);
     const QByteArray target = QFile::encodeName(replaced_);
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    struct stat old {};
-    mode_t mode = defaultFileMode();
-    if (::stat(target.constData(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
-            throw IOError(QStringLiteral("Not a regular file: ") + replaced_);
-        mode = old.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        throwSystemError(QStringLiteral("Cannot write ") + replaced_);
-    }
+    // Once more right before the rename: something else may have taken the file's place.
+    const mode_t mode = regularFileMode(replaced_).value_or(defaultFileMode());
     if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + replaced_);
     // A nameless file takes a hidden name first, since only a rename replaces an entry.
     while (hiddenName_.isEmpty()) {
@@ -409,8 +421,7 @@ QString PendingFile::replacedFile(const QString& path) {
 }
 
 void PendingFile::sweepAbandoned(const QString& folder) {
-    const int folderFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = openFolder(folder);
     if (folderFd < 0) return;
     const QStringList names =
         QDir(folder).entryList({QString::fromLatin1(kHiddenPrefix) + QLatin1Char('*')},
