@@ -87,9 +87,11 @@ void keepWindowsAlive() {
     FileOperationGuard::throwIfStopRequested();
 }
 
-// Writes the output where the target says and returns the name to report for it.
-QString writeOutput(const OutputTarget& target, const filecipher::Writer& write,
-                    platform::PendingFile::FolderSync folderSync) {
+// Writes the output where the target says and returns the name to report for it. A batch names
+// many files on the Desktop and syncs it once after the last (folderSync).
+QString writeOutput(
+    const OutputTarget& target, const filecipher::Writer& write,
+    platform::PendingFile::FolderSync folderSync = platform::PendingFile::FolderSync::Now) {
     if (!target.desktop.isEmpty())
         return filecipher::writeAsNew(target.desktop, target.name, write, keepWindowsAlive,
                                       folderSync);
@@ -215,12 +217,9 @@ void wMain::sDecryptBinaryFile() {
         FileOperationGuard::throwIfStopRequested();
         if (!source.seek(0)) throw std::runtime_error("The file cannot be read again");
         const QByteArray key = edtSecret->text().toUtf8();
-        const QString written = writeOutput(
-            *target,
-            [&](QIODevice& sink) {
-                filecipher::decryptStream(source, trailer, sink, key, keepWindowsAlive);
-            },
-            platform::PendingFile::FolderSync::Now);
+        const QString written = writeOutput(*target, [&](QIODevice& sink) {
+            filecipher::decryptStream(source, trailer, sink, key, keepWindowsAlive);
+        });
         pw1->hide();
         sUpdateFeedbackList(QStringLiteral("Finished: ") + written);
         mCodebaseStd::sSpeakText_IfSet(QStringLiteral("Decrypshun Complete"));
