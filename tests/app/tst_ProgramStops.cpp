@@ -10,6 +10,7 @@
 
 #include "core/FileCipher.h"
 #include "tests/testsupport/FolderEntries.h"
+#include "tests/testsupport/OpenFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -87,11 +88,7 @@ class ProgramStops : public QObject {
 
     // Whether the child has a file open in the Desktop folder: its output is being written.
     static bool writesInto(qint64 pid, const QString& folder) {
-        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System))
-            if (QFile::symLinkTarget(fds + QLatin1Char('/') + fd).startsWith(folder + '/'))
-                return true;
-        return false;
+        return testsupport::bytesWrittenInto(folder, pid) >= 0;
     }
 
 private slots:

@@ -15,6 +15,7 @@
 #include "core/Zandrel.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/FolderEntries.h"
+#include "tests/testsupport/OpenFiles.h"
 #include "workbench/FeedbackList.h"
 #include "workbench/wMain.h"
 
@@ -70,16 +71,8 @@ struct WorkbenchFixture {
         });
         whileWritingTimer->start(0);
     }
-    static bool writingInto(const QString& folder) { return bytesWrittenInto(folder) >= 0; }
-    // The size of the file this process holds open in `folder`; -1 when there is none.
-    static qint64 bytesWrittenInto(const QString& folder) {
-        const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
-        const QDir descriptors(QStringLiteral("/proc/self/fd"));
-        for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System)) {
-            const QString open = descriptors.filePath(fd);
-            if (QFile::symLinkTarget(open).startsWith(prefix)) return QFileInfo(open).size();
-        }
-        return -1;
+    static bool writingInto(const QString& folder) {
+        return testsupport::bytesWrittenInto(folder) >= 0;
     }
     std::unique_ptr<QTimer> whileWritingTimer;
 

@@ -457,8 +457,7 @@ private slots:
         bool stopped = false;
         QTimer whenWritten;
         QObject::connect(&whenWritten, &QTimer::timeout, [&] {
-            if (stopped || WorkbenchFixture::bytesWrittenInto(folder) != clearContent.size())
-                return;
+            if (stopped || testsupport::bytesWrittenInto(folder) != clearContent.size()) return;
             stopped = true;
             FileOperationGuard::requestStop([] {});
         });
