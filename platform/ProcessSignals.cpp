@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +20,11 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 int pipeEnds[2] = {-1, -1};
 std::atomic<bool> quitConnected{false};
+
+// Main thread only, like the dialogs and loops themselves.
+bool signalled = false;
+std::vector<QDialog*> openDialogs;
+std::vector<QEventLoop*> openWaits;
 
 // Async-signal-safe only: write, signal, raise.
 void onSignal(int number) {
@@ -32,6 +40,19 @@ void onSignal(int number) {
     errno = saved;
 }
 
+// Whoever started the program may have chosen that a hang-up or an interrupt does not reach
+// it (nohup, a background job); only the request to terminate always does.
+bool keepsInheritedIgnore(int number) {
+    if (number == SIGTERM) return false;
+    struct sigaction inherited {};
+    return ::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN;
+}
+
+template <typename T>
+void forget(std::vector<T*>& open, T* item) {
+    open.erase(std::remove(open.begin(), open.end(), item), open.end());
+}
+
 }  // namespace
 
 void setUpProcessSignals() {
@@ -42,7 +63,8 @@ void setUpProcessSignals() {
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kQuitSignals) ::sigaction(number, &action, nullptr);
+    for (const int number : kQuitSignals)
+        if (!keepsInheritedIgnore(number)) ::sigaction(number, &action, nullptr);
 }
 
 void onQuitSignal(std::function<void()> quit) {
@@ -53,9 +75,34 @@ void onQuitSignal(std::function<void()> quit) {
         char bytes[64];
         while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
         }
+        signalled = true;
+        // They return to their callers once the quit below has run and the loop they turn in
+        // takes over again.
+        for (QDialog* dialog : openDialogs) dialog->reject();
+        for (QEventLoop* wait : openWaits) wait->quit();
         quit();
     });
     quitConnected.store(true);
+}
+
+bool quitSignalled() {
+    return signalled;
+}
+
+int execModal(QDialog& dialog) {
+    if (signalled) return QDialog::Rejected;
+    openDialogs.push_back(&dialog);
+    const int result = dialog.exec();
+    forget(openDialogs, &dialog);
+    // A choice made in the same turn as the signal came is not acted on.
+    return signalled ? int(QDialog::Rejected) : result;
+}
+
+void execWait(QEventLoop& loop, QEventLoop::ProcessEventsFlags flags) {
+    if (signalled) return;
+    openWaits.push_back(&loop);
+    loop.exec(flags);
+    forget(openWaits, &loop);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEventLoop>
 #include <functional>
+
+class QDialog;
 
 namespace platform {
 
@@ -10,13 +13,30 @@ namespace platform {
 //   failing write, and the operation that made it reports it;
 // - SIGTERM, SIGHUP and SIGINT (a logout, a lost terminal, Ctrl+C) are caught: the handler
 //   only writes one byte into a pipe, and the event loop reads it (see onQuitSignal). Until a
-//   quit handler is connected they end the process as they would by default.
+//   quit handler is connected they end the process as they would by default. A hang-up or an
+//   interrupt that whoever started the program ignores (nohup, a background job) stays
+//   ignored; SIGTERM is always caught.
 // Calling it again changes nothing.
 void setUpProcessSignals();
 
 // Connects the program's quit to those signals; needs the application object. `quit` runs from
 // the event loop, once for each turn in which one or more signals arrived, so a signal that
 // comes while it runs calls it again afterwards. Only the first call connects.
+//
+// Before `quit` runs, the quit signal is noted (quitSignalled) and every modal dialog and wait
+// of the platform that is open then is ended: a quit from outside never waits on a box.
 void onQuitSignal(std::function<void()> quit);
+
+// Whether a quit signal has reached the event loop. From then on no box, dialog, effect or
+// wait of the platform holds anything up: what a box would have said goes to standard error.
+bool quitSignalled();
+
+// QDialog::exec() that a quit signal ends: the dialog counts as rejected when one comes while
+// it is open, and is not shown at all once one has come.
+int execModal(QDialog& dialog);
+
+// QEventLoop::exec() that a quit signal ends in the same way: a page being fetched or an
+// effect being played does not hold the quit up either.
+void execWait(QEventLoop& loop, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
 }  // namespace platform

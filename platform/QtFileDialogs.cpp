@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "platform/ProcessSignals.h"
+
 namespace platform {
 
 namespace {
@@ -16,7 +18,7 @@ QString choose(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
                                                        : QFileDialog::AnyFile);
     if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
     if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (execModal(dialog) != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
 }

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpGet.h"
 #include "platform/PendingFile.h"
+#include "platform/ProcessSignals.h"
 
 namespace platform {
 
@@ -137,7 +138,7 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
         stop();
     });
     QTimer::singleShot(std::max(0, timeoutSeconds) * 1000, &loop, stop);
-    if (!done) loop.exec();
+    if (!done) execWait(loop);
     request.abort();
     return complete ? body : QByteArray();
 }

@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <cstdio>
+
+#include "platform/ProcessSignals.h"
 
 namespace platform {
 
@@ -49,6 +52,14 @@ QString QtMessages::richText(const QString& plain) {
 }
 
 int QtMessages::show(const MessageRequest& request) {
+    // Nobody waits for an answer while the program quits on a signal (a logout may be under
+    // way): what the box would say is left where it can still be read.
+    if (quitSignalled()) {
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(request.message),
+                     qUtf8Printable(request.explanation));
+        std::fflush(stderr);
+        return -1;
+    }
     QMessageBox box(request.parent);
     switch (request.icon) {
         case MessageIcon::Note:
@@ -82,7 +93,7 @@ int QtMessages::show(const MessageRequest& request) {
         grid->addItem(new QSpacerItem(380, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                       grid->rowCount(), 0, 1, grid->columnCount());
     keepOnScreen(box);
-    box.exec();
+    execModal(box);
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 

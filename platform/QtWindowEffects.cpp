@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/ProcessSignals.h"
+
 namespace platform {
 
 namespace {
@@ -73,6 +75,8 @@ private:
 
 bool QtWindowEffects::playTransition(QWidget* window, const TransitionRequest& request,
                                      double seconds) {
+    // A quit on a signal plays no effect; nothing was refused, so nothing is reported.
+    if (quitSignalled()) return true;
     if (!window || !windowingSystemDraws() || !window->isVisible()) return false;
     const int milliseconds = static_cast<int>(std::lround(seconds * 1000.0));
     if (milliseconds <= 0) return true;
@@ -95,7 +99,7 @@ bool QtWindowEffects::playTransition(QWidget* window, const TransitionRequest& r
     QEventLoop loop;
     QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
     animation.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    execWait(loop, QEventLoop::ExcludeUserInputEvents);
     window->setWindowOpacity(opacity);
     overlay.hide();
     return true;

@@ -35,8 +35,8 @@ void quitOnce() {
 void sQuit() {
     requested = true;
     if (running) {
-        // The quit is held up, most likely by a box that a failure on the way showed (the main
-        // window's placement that cannot be stored): this one closes it, and the quit goes on.
+        // Another signal while the quit runs (its steps may let events run): whatever came up
+        // meanwhile is closed, and the quit goes over its steps once more.
         again = true;
         QApplication::closeAllWindows();
         return;

@@ -229,6 +229,9 @@ void wMain::sDecryptBinaryFile() {
             mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Decrypted File:  ") + written +
                                                      kEndOfLine +
                                                      QStringLiteral("Located on Your Desktop ..."));
+            // A quit that came while the report was up closes the hidden main window as well,
+            // which stores its placement; it runs once this operation has unwound.
+            FileOperationGuard::throwIfStopRequested();
             platform::services().desktop->quit();
         }
     } catch (const FileOperationGuard::Stopped&) {

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -39,51 +40,84 @@ QString encrypted(const QString& folder, const QString& name, qint64 bytes) {
     return result;
 }
 
+// The signals the process catches and ignores, as the kernel shows them.
+quint64 signalMask(qint64 pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+bool inMask(quint64 mask, int signal) {
+    return (mask >> (signal - 1)) & 1;
+}
+
 }  // namespace
 
-// The operating system steps in while the real program runs in a child process
-// (ProgramChild): a file-size limit, and the signals of a logout, a lost terminal and Ctrl+C.
-// The child sets nothing up for the program: it runs the program's own start-up, which must
-// ignore SIGXFSZ and catch the quit signals itself.
+// The operating system steps in while the real program runs: a file-size limit, and the
+// signals of a logout, a lost terminal and Ctrl+C. The test starts the program as built, with
+// nothing set up for it, so the program's own start-up must ignore SIGXFSZ and catch the quit
+// signals; a user plugin (tests/helpers/ProgramUser.cpp) acts at its windows and says what
+// comes up.
 class ProgramStops : public QObject {
     Q_OBJECT
     QTemporaryDir files;
     QString big;
+    QString small;
     QTemporaryDir home;
 
     QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
     QString config() const { return home.path() + QStringLiteral("/.config"); }
+    QString screenSettings() const { return config() + "/Zandrel_2_ScreenSettings.ini"; }
+    QString generalSettings() const { return config() + "/Zandrel_2_GeneralSettings.ini"; }
     QStringList desktopEntries() const { return testsupport::everyEntry(desktop()); }
 
-    // The child starts as a fresh process would: SIGXFSZ at its default (this test program
-    // ignores it, and an ignored signal would be inherited) and the file-size limit set. Qt
-    // Test's own crash handler would catch the quit signals before the program does.
-    void start(QProcess& child, const QStringList& settings, rlim_t limit = RLIM_INFINITY) {
+    // Starts the program as a fresh session would: SIGXFSZ and the quit signals at their
+    // defaults (this test program sets them up, and an ignored signal would be inherited), or
+    // `ignored` ignored as nohup or a background job leaves it, and the file-size limit set.
+    void start(QProcess& child, const QString& document = {}, rlim_t limit = RLIM_INFINITY,
+               int ignored = 0) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZANDREL_CHILD_HOME", home.path());
-        for (const QString& setting : settings)
-            environment.insert("ZANDREL_CHILD_" + setting.section('=', 0, 0),
-                               setting.section('=', 1));
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", config());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // No speech server in this session (and none started for it): a start-up that cannot
+        // read its settings speaks its welcome.
+        environment.insert("SPEECHD_ADDRESS", "unix_socket:" + home.path() + "/no-speech");
+        environment.insert("QT_PLUGIN_PATH", ZANDREL_USER_PLUGINS);
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "zandreluser");
         child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.setChildProcessModifier([limit] {
-            ::signal(SIGXFSZ, SIG_DFL);
+        child.setChildProcessModifier([limit, ignored] {
+            for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT})
+                ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
             rlimit fileSize{};
             ::getrlimit(RLIMIT_FSIZE, &fileSize);
             fileSize.rlim_cur = limit;
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
         });
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"ProgramChild", "-nocrashhandler", "run"});
+        child.start(ZANDREL_PROGRAM, document.isEmpty() ? QStringList() : QStringList{document});
         QVERIFY(child.waitForStarted());
     }
 
+    // Reads what the user saw until `line` comes; false when the program ended first.
+    static bool waitFor(QProcess& child, QByteArray& seen, const QByteArray& line) {
+        while (!seen.contains(line) && child.waitForReadyRead(30000))
+            seen += child.readAllStandardOutput();
+        return seen.contains(line);
+    }
+
+    // Hands the user commands, one a line.
+    static void tell(QProcess& child, const QByteArray& commands) {
+        child.write(commands);
+        QVERIFY(child.waitForBytesWritten(30000));
+    }
+
     // Ended on its own, by its quit, and not by a signal.
-    static void verifyQuit(QProcess& child, const QByteArray& output) {
+    static void verifyQuit(QProcess& child, const QByteArray& seen) {
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("ended by signal %1").arg(child.exitCode())));
-        QVERIFY2(output.contains("program ended: 0"), output.constData());
-        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(child.exitCode() == 0, seen.constData());
     }
 
     // Whether the child has a file open in the Desktop folder: its output is being written.
@@ -94,7 +128,8 @@ class ProgramStops : public QObject {
 private slots:
     void initTestCase() {
         big = encrypted(files.path(), QStringLiteral("big.bin"), qint64(128) << 20);
-        QVERIFY(!big.isEmpty());
+        small = encrypted(files.path(), QStringLiteral("notes.bin"), 64 * 1024);
+        QVERIFY(!big.isEmpty() && !small.isEmpty());
     }
 
     void init() {
@@ -109,109 +144,156 @@ private slots:
     void fileSizeLimit_data() {
         QTest::addColumn<bool>("document");
         QTest::addColumn<int>("limit");
-        QTest::addColumn<QString>("warning");
-        QTest::newRow("at start-up") << false << 0 << "Startup Exception: 1010";
-        QTest::newRow("document mode") << true << 4096 << "Decryption Warning: 1002";
+        QTest::addColumn<QByteArray>("warning");
+        QTest::newRow("at start-up") << false << 0 << QByteArray("Startup Exception: 1010");
+        QTest::newRow("document mode") << true << 4096 << QByteArray("Decryption Warning: 1002");
     }
     void fileSizeLimit() {
         QFETCH(bool, document);
         QFETCH(int, limit);
-        QFETCH(QString, warning);
-        QString input;
-        if (document) {
-            write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
-            input = encrypted(home.path(), QStringLiteral("notes.bin"), 64 * 1024);
-        }
+        QFETCH(QByteArray, warning);
+        if (document) write(generalSettings(), kQuietSettings);
         QProcess child;
-        start(child,
-              document ? QStringList{"DOCUMENT=" + input, "SECRET=abcd", "THEN=cancel"}
-                       : QStringList{},
-              rlim_t(limit));
-        QByteArray output;
+        start(child, document ? small : QString(), rlim_t(limit));
+        QByteArray seen;
         if (document) {
-            QVERIFY(child.waitForFinished(60000));
-            output = child.readAll();
-            verifyQuit(child, output);
-            if (QTest::currentTestFailed()) return;
-            QVERIFY2(output.contains("prompt still open"), output.constData());
+            QVERIFY2(waitFor(child, seen, "prompt open"), seen.constData());
+            tell(child, "type edtSecret abcd\nenter edtSecret\n");
+        }
+        QVERIFY2(waitFor(child, seen, "box: " + warning), seen.constData());
+        tell(child, "press\n");
+        if (document) {
+            // The prompt stays for another try; Cancel quits.
+            tell(child, "click pbCancel\n");
+            QVERIFY(child.waitForFinished(30000));
+            verifyQuit(child, seen);
         } else {
             // Nothing can be saved under this limit, so the test ends it once it is up.
-            while (!output.contains("main window open") && child.waitForReadyRead(30000))
-                output += child.readAll();
-            QVERIFY2(child.state() == QProcess::Running,
-                     qPrintable(QStringLiteral("ended with %1").arg(child.exitCode())));
+            QVERIFY2(waitFor(child, seen, "main window open"), seen.constData());
             child.kill();
             QVERIFY(child.waitForFinished());
         }
-        QVERIFY2(output.contains("box: " + warning.toUtf8()), output.constData());
         QCOMPARE(desktopEntries(), QStringList());
     }
 
-    // A quit signal quits as the user's quit would, wherever it finds the program: a
-    // document-mode decryption stops and leaves nothing on the Desktop; the prompt, which
-    // refuses a close from outside, and a box up before the event loop runs do not hold it up;
-    // the main window stores its placement.
+    // A quit signal quits at once as the user's quit would, whatever is up and whoever raised
+    // it, without a second signal: a running decryption stops and leaves nothing on the Desktop;
+    // a box, a file dialog or the prompt closes; the main window stores its placement, also
+    // behind document mode, and where it cannot, what the box would say goes to standard
+    // error instead of holding the quit.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
-        QTest::addColumn<QString>("moment");
-        QTest::newRow("SIGTERM while writing") << int(SIGTERM) << "writing";
-        QTest::newRow("SIGHUP while writing") << int(SIGHUP) << "writing";
-        QTest::newRow("SIGINT while writing") << int(SIGINT) << "writing";
-        QTest::newRow("SIGTERM at the prompt") << int(SIGTERM) << "prompt open";
-        QTest::newRow("SIGTERM at a start-up box") << int(SIGTERM) << "box: Startup Exception";
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QByteArray>("commands");
+        QTest::addColumn<QByteArray>("moment");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("left");
+        const QByteArray writing = "writing";
+        const QByteArray prompt = "prompt open";
+        const QByteArray secret = "type edtSecret abcd\nenter edtSecret\n";
+        const QByteArray window = "main window open";
+        QTest::newRow("SIGTERM while writing")
+            << int(SIGTERM) << big << secret << writing << "" << QStringList();
+        QTest::newRow("SIGHUP while writing")
+            << int(SIGHUP) << big << secret << writing << "" << QStringList();
+        QTest::newRow("SIGINT while writing")
+            << int(SIGINT) << big << secret << writing << "" << QStringList();
+        QTest::newRow("SIGTERM at the prompt")
+            << int(SIGTERM) << big << QByteArray() << prompt << "" << QStringList();
+        QTest::newRow("SIGTERM at a start-up box")
+            << int(SIGTERM) << QString() << QByteArray()
+            << QByteArray("box: Startup Exception: 1010") << "unreadable" << QStringList();
+        QTest::newRow("SIGTERM at a box of a file operation")
+            << int(SIGTERM) << QString() << QByteArray("type edtSecret abc\nclick BevelButton1\n")
+            << QByteArray("box: Please Input a Shared Secret") << "" << QStringList();
+        QTest::newRow("SIGTERM at a file dialog of a file operation")
+            << int(SIGTERM) << QString() << QByteArray("type edtSecret abcd\nclick tooDecryptB\n")
+            << QByteArray("dialog: Decrypt an Encrypted File") << "" << QStringList();
+        QTest::newRow("SIGTERM at document mode's report")
+            << int(SIGTERM) << small << secret << QByteArray("box: Decrypted File:") << ""
+            << QStringList{"notes.bin"};
+        QTest::newRow("SIGTERM with the placement unstorable")
+            << int(SIGTERM) << QString() << QByteArray() << window << "unstorable" << QStringList();
     }
     void quitSignal() {
         QFETCH(int, signal);
-        QFETCH(QString, moment);
+        QFETCH(QString, document);
+        QFETCH(QByteArray, commands);
+        QFETCH(QByteArray, moment);
+        QFETCH(QString, settings);
+        QFETCH(QStringList, left);
+        // A folder in the general settings' place cannot be read: start-up reports it in a box.
+        // A named pipe in the screen settings' place reads as empty, but the placement cannot
+        // be stored into it.
+        if (settings == QLatin1String("unreadable"))
+            QVERIFY(QDir(config()).mkpath(QFileInfo(generalSettings()).fileName()));
+        else
+            write(generalSettings(), kQuietSettings);
+        if (settings == QLatin1String("unstorable"))
+            QCOMPARE(::mkfifo(QFile::encodeName(screenSettings()).constData(), 0600), 0);
         QProcess child;
-        QByteArray output;
-        if (moment == QLatin1String("writing")) {
-            write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
-            start(child, {"DOCUMENT=" + big, "SECRET=abcd"});
+        start(child, document);
+        QByteArray seen;
+        if (!commands.isEmpty()) {
+            QVERIFY2(waitFor(child, seen, document.isEmpty() ? "main window open" : "prompt open"),
+                     seen.constData());
+            tell(child, commands);
+        }
+        if (moment == "writing") {
             QDeadlineTimer deadline(30000);
             while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
                    child.state() == QProcess::Running)
                 QThread::msleep(2);
             QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
         } else {
-            if (moment == QLatin1String("prompt open")) {
-                write(config() + "/Zandrel_2_GeneralSettings.ini", kQuietSettings);
-                start(child, {"DOCUMENT=" + big});
-            } else {
-                // Unreadable general settings: start-up reports it and waits for the user.
-                QVERIFY(QDir(config()).mkpath("Zandrel_2_GeneralSettings.ini"));
-                start(child, {"BOXES=leave"});
-            }
-            while (!output.contains(moment.toUtf8()) && child.waitForReadyRead(30000))
-                output += child.readAll();
-            QVERIFY2(output.contains(moment.toUtf8()), output.constData());
+            QVERIFY2(waitFor(child, seen, moment), seen.constData());
         }
+
         QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
-        QVERIFY(child.waitForFinished(15000));
-        output += child.readAll();
-        verifyQuit(child, output);
+        QVERIFY2(child.waitForFinished(15000), "still running after the signal");
+        seen += child.readAllStandardOutput();
+        verifyQuit(child, seen);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(desktopEntries(), QStringList());
-        QVERIFY(QFile::exists(config() + "/Zandrel_2_ScreenSettings.ini"));
-        if (moment == QLatin1String("writing"))
-            QVERIFY2(!output.contains("box: "), output.constData());
+        QCOMPARE(desktopEntries(), left);
+        const QByteArray errors = child.readAllStandardError();
+        if (settings == QLatin1String("unstorable")) {
+            // The box that says so did not hold the quit.
+            QVERIFY2(errors.contains("WARNING:\nError: 1999\nAn Unhandled Exception Occurred ..."),
+                     errors.constData());
+        } else {
+            QVERIFY(QFileInfo(screenSettings()).isFile());
+            QVERIFY2(!errors.contains("WARNING:"), errors.constData());
+        }
     }
 
-    // A quit held up by a box it showed on its way (under this limit the main window cannot
-    // store its placement) goes on at the next signal.
-    void secondSignalGoesOn() {
+    // Whoever started the program may have it ignore a hang-up (nohup) or an interrupt (a
+    // background job): it then goes on running; a request to terminate always quits it.
+    void inheritedIgnore_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGHUP under nohup") << int(SIGHUP);
+        QTest::newRow("SIGINT in a background job") << int(SIGINT);
+        QTest::newRow("SIGTERM ignored by the starter") << int(SIGTERM);
+    }
+    void inheritedIgnore() {
+        QFETCH(int, signal);
+        write(generalSettings(), kQuietSettings);
         QProcess child;
-        start(child, {"BOXES=leave"}, 0);
-        QByteArray output;
-        for (const QByteArray box : {"box: Startup Exception: 1010", "box: Error: 1999"}) {
-            while (!output.contains(box) && child.waitForReadyRead(15000))
-                output += child.readAll();
-            QVERIFY2(output.contains(box), output.constData());
-            QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+        start(child, QString(), RLIM_INFINITY, signal);
+        QByteArray seen;
+        QVERIFY2(waitFor(child, seen, "main window open"), seen.constData());
+        const quint64 caught = signalMask(child.processId(), "SigCgt");
+        QVERIFY(inMask(caught, SIGTERM));
+        if (signal != SIGTERM) {
+            QVERIFY(!inMask(caught, signal));
+            QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+            // The event loop turns on after it.
+            tell(child, "ping\n");
+            QVERIFY2(waitFor(child, seen, "pong"), seen.constData());
+            QCOMPARE(child.state(), QProcess::Running);
         }
-        QVERIFY(child.waitForFinished(15000));
-        output += child.readAll();
-        verifyQuit(child, output);
+        QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+        QVERIFY2(child.waitForFinished(15000), "still running after the signal");
+        verifyQuit(child, seen);
     }
 };
 
