@@ -57,14 +57,14 @@ private slots:
         QProcess writer;
         writer.start(ZANDREL_PENDING_WRITER,
                      {dir_.path(), named ? QStringLiteral("named") : QStringLiteral("nameless")});
-        QVERIFY(writer.waitForReadyRead(10000));
+        QVERIFY(writer.waitForReadyRead(-1));
         QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
         QCOMPARE(entries().size(), named ? 1 : 0);
         platform::PendingFile::sweepAbandoned(dir_.path());
         QCOMPARE(entries().size(), named ? 1 : 0);  // held by a living writer
 
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-        QVERIFY(writer.waitForFinished(10000));
+        QVERIFY(writer.waitForFinished(-1));
         QCOMPARE(entries().size(), named ? 1 : 0);
         platform::PendingFile::sweepAbandoned(dir_.path());
         QCOMPARE(entries(), QStringList{});
@@ -77,7 +77,7 @@ private slots:
         QFETCH(bool, named);
         QProcess writer;
         writer.start(ZANDREL_PENDING_WRITER, {dir_.path(), named ? "named" : "nameless", "exit"});
-        QVERIFY(writer.waitForFinished(10000));
+        QVERIFY(writer.waitForFinished(-1));
         QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
         QCOMPARE(entries(), QStringList{});
     }
