@@ -64,7 +64,7 @@ std::atomic<bool> namedFilesOnly{false};
 
 // What a test asked for on this thread, for the next step of each kind.
 struct Seams {
-    int failure[2] = {};  // errno for the next Sync and Close
+    int failure[4] = {};  // errno for the next step; only Sync and Close take one
     std::shared_ptr<PendingFile::HeldStep::State> held[4];
 };
 thread_local Seams seams;

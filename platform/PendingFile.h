@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -78,11 +79,12 @@ public:
     // other link, that no living writer holds, never through a link.
     static void sweepAbandoned(const QString& folder);
 
-    // Test seams. Each acts only on the next call made on the thread that asked for it: a sync
-    // that an earlier call left running on a thread of its own never takes it.
-    //
     // Makes new pending files hidden named ones, as on a file system without nameless files.
     static void useNamedFilesForTesting(bool named);
+
+    // A failure or hold asked for below acts only on the next such step of a commit made on the
+    // thread that asked: a sync that an earlier commit left running on a thread of its own
+    // never takes it.
     // The steps of a commit: the final sync, the close, giving the name, syncing the folder.
     enum class Step { Sync, Close, Naming, FolderSync };
     // Makes the next final sync or close report `error`, as a failing disk or network folder
@@ -102,7 +104,7 @@ public:
         // Whether the step has come to the hold and waits there.
         bool reached() const;
         void release();
-        // Lets the step go and waits until it has run to its end.
+        // Lets the step go and waits until it has run to its end (it must have started).
         void releaseAndWait();
 
     private:

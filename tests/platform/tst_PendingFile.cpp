@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,8 @@ private slots:
             QVERIFY(!name.isEmpty());
             const QByteArray made = QFile::encodeName(path(name));
             if (lookAlike == "user's mode") QCOMPARE(::chmod(made.constData(), 0644), 0);
-            if (lookAlike == "another owner" && ::chown(made.constData(), 65534, 65534) != 0)
+            if (lookAlike == "another owner" &&
+                ::chown(made.constData(), ::geteuid() + 1, gid_t(-1)) != 0)
                 QSKIP("Giving a file away needs the privilege");
             if (lookAlike == "second link")
                 QCOMPARE(::link(made.constData(), QFile::encodeName(path("kept")).constData()), 0);
