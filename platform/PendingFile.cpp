@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,17 +27,51 @@
 
 namespace platform {
 
+struct PendingFile::HeldStep::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    const std::thread::id asker = std::this_thread::get_id();
+    bool reached = false;
+    bool released = false;
+    bool done = false;
+
+    void holdHere() {
+        if (std::this_thread::get_id() == asker) return;
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+    }
+    void finish() {
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+};
+
 namespace {
 
-// Hidden pending files: this prefix and six letters or digits, as mkstemp makes them.
-constexpr char kHiddenPrefix[] = ".Zandrel-";
-constexpr int kHiddenRandom = 6;
+// Hidden pending files: this prefix and 16 letters or digits. It is longer than, and distinct
+// from, the ".Zandrel-" and six of earlier versions, which a user's file or a decrypted output
+// may well carry.
+constexpr char kHiddenPrefix[] = ".Zandrel-pending-";
+constexpr int kHiddenRandom = 16;
+// The pending file's own mode, which a user's file does not carry and no output of the program
+// keeps: writable only through the descriptor that made it.
+constexpr mode_t kPendingMode = 0400;
 
 std::atomic<bool> namedFilesOnly{false};
-std::atomic<int> syncFailure{0};
-std::atomic<int> closeFailure{0};
-// Milliseconds the next sync beside a window takes longer, as on a slow disk.
-std::atomic<int> syncDelay{0};
+
+// What a test asked for on this thread, for the next step of each kind.
+struct Seams {
+    int failure[4] = {};  // errno for the next step; only Sync and Close take one
+    std::shared_ptr<PendingFile::HeldStep::State> held[4];
+};
+thread_local Seams seams;
+
+int takeFailure(PendingFile::Step step) {
+    return std::exchange(seams.failure[int(step)], 0);
+}
 
 // Hidden pending files of this process, by path, removed by an exit() that ends the program
 // without unwinding (Qt's xcb plugin calls exit() when the X connection is lost); a kill leaves
@@ -61,8 +97,7 @@ void releaseHidden(const QByteArray& path) {
 }
 
 // The step's own result, or the failure a test asked for (the step itself still runs).
-int failedAsAsked(int result, std::atomic<int>& failure) {
-    const int error = failure.exchange(0);
+int failedAsAsked(int result, int error) {
     if (error == 0) return result;
     errno = error;
     return -1;
@@ -118,7 +153,7 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
-bool isHiddenPendingName(const QByteArray& name) {
+bool isHiddenPendingName(QByteArrayView name) {
     const qsizetype prefix = sizeof(kHiddenPrefix) - 1;
     if (name.size() != prefix + kHiddenRandom || !name.startsWith(kHiddenPrefix)) return false;
     for (qsizetype i = prefix; i < name.size(); ++i)
@@ -171,40 +206,87 @@ int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) 
     return 0;
 }
 
-// Syncs the file on a thread of its own while the calling thread gives `idle` its turns. When
-// `idle` throws, the sync finishes alone on its own descriptor, and the caller drops the file.
-void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
-    if (!idle) {
-        if (failedAsAsked(::fsync(fd), syncFailure) != 0)
-            throwSystemError(QStringLiteral("Sync failed"));
+// Runs `step`, one of the commit's steps, on a thread of its own while the calling thread
+// gives `turn` its turns, about every 10 ms, and rethrows what the step threw; without `turn`,
+// on the calling thread. A throw from `turn` leaves at once and the step finishes alone, so a
+// step that uses what the caller owns must be given turns that never throw (turnsOnly). A hold
+// a test asked for on this thread holds the step first, and is told when the caller can see
+// that the step is done.
+void runGivingTurns(PendingFile::Step which, std::function<void()> step,
+                    const PendingFile::Idle& turn) {
+    const auto held = std::exchange(seams.held[int(which)], nullptr);
+    if (!turn) {
+        // Never held: nothing could let this thread go.
+        struct Done {
+            PendingFile::HeldStep::State* held;
+            ~Done() {
+                if (held) held->finish();
+            }
+        } done{held.get()};
+        step();
         return;
     }
     struct State {
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false;
-        int error = 0;
+        std::exception_ptr error;
     };
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) throwSystemError(QStringLiteral("Sync failed"));
     auto state = std::make_shared<State>();
-    std::thread([own, state, delay = syncDelay.exchange(0)] {
-        const int error = failedAsAsked(::fsync(own), syncFailure) == 0 ? 0 : errno;
-        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ::close(own);
-        std::lock_guard lock(state->mutex);
-        state->finished = true;
-        state->error = error;
-        state->done.notify_all();
+    std::thread([step = std::move(step), state, held] {
+        std::exception_ptr error;
+        try {
+            if (held) held->holdHere();
+            step();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            state->finished = true;
+            state->error = error;
+            state->done.notify_all();
+        }
+        if (held) held->finish();
     }).detach();
     std::unique_lock lock(state->mutex);
     while (!state->done.wait_for(lock, std::chrono::milliseconds(10),
                                  [&state] { return state->finished; })) {
         lock.unlock();
-        idle();
+        turn();
         lock.lock();
     }
-    if (state->error != 0) throwSystemError(QStringLiteral("Sync failed"), state->error);
+    if (state->error) std::rethrow_exception(state->error);
+}
+
+// The turns given once the file is taking its name: it is in place (or about to be) whatever
+// they throw, so a throw (a Cancel or Quit that came too late) stops nothing, and the turns go
+// on until the step is done.
+PendingFile::Idle turnsOnly(const PendingFile::Idle& idle) {
+    if (!idle) return {};
+    return [idle] {
+        try {
+            idle();
+        } catch (...) {
+        }
+    };
+}
+
+// Syncs the file on a thread of its own while the calling thread gives `idle` its turns. When
+// `idle` throws, the sync finishes alone on its own descriptor, and the caller drops the file.
+void syncGivingTurns(int fd, const PendingFile::Idle& idle) {
+    const int failure = takeFailure(PendingFile::Step::Sync);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) throwSystemError(QStringLiteral("Sync failed"));
+    runGivingTurns(
+        PendingFile::Step::Sync,
+        [own, failure] {
+            const int result = failedAsAsked(::fsync(own), failure);
+            const int error = errno;
+            ::close(own);
+            if (result != 0) throwSystemError(QStringLiteral("Sync failed"), error);
+        },
+        idle);
 }
 
 int utf8Bytes(QStringView text) {
@@ -266,11 +348,14 @@ PendingFile::PendingFile(const QString& folder, const QString& replaced)
 
 void PendingFile::open() {
     if (namelessFilesPossible()) {
-        fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPendingMode);
         if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
     }
     if (fd_ < 0) openNamed();
+    // The mode the sweep knows it by, whatever the umask took from it; a file system that keeps
+    // no modes leaves the file to be kept rather than swept.
+    ::fchmod(fd_, kPendingMode);
     // Held for the file's whole life: a nameless file linked to a hidden name for a moment, or
     // the named fallback, is then never taken for an abandoned one.
     if (hiddenName_.isEmpty() && ::flock(fd_, LOCK_EX) != 0)
@@ -282,10 +367,11 @@ void PendingFile::open() {
 
 void PendingFile::openNamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray path = QFile::encodeName(folder_) + '/' + kHiddenPrefix + "XXXXXX";
-        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        const QByteArray name = randomHiddenName();
+        const int fd = ::openat(folderFd_, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPendingMode);
+        if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) throwSystemError(QStringLiteral("Cannot create a file in ") + folder_);
-        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
         // A sweep that ran between the creation and the lock may have removed it: make another.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd_, name, fd)) {
             fd_ = fd;
@@ -323,7 +409,7 @@ void PendingFile::finishWriting(const Idle& idle) {
     // closed, so that a close that fails to write out is seen before the file takes a name.
     const int kept = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (kept < 0) throwSystemError(QStringLiteral("Close failed"));
-    const int closed = failedAsAsked(::close(fd_), closeFailure);
+    const int closed = failedAsAsked(::close(fd_), takeFailure(Step::Close));
     const int error = errno;
     fd_ = kept;
     if (closed != 0) throwSystemError(QStringLiteral("Close failed"), error);
@@ -331,15 +417,17 @@ void PendingFile::finishWriting(const Idle& idle) {
     if (idle) idle();
 }
 
-void PendingFile::syncFolder() {
-    syncFolderEntries(folderFd_, folder_);
+void PendingFile::syncFolder(const Idle& idle) {
+    runGivingTurns(
+        Step::FolderSync, [this] { syncFolderEntries(folderFd_, folder_); }, turnsOnly(idle));
 }
 
-void PendingFile::syncFolder(const QString& folder) {
+void PendingFile::syncFolder(const QString& folder, const Idle& idle) {
     const int fd = openFolder(folder);
     if (fd < 0) throwSystemError(QStringLiteral("Cannot sync ") + folder);
     try {
-        syncFolderEntries(fd, folder);
+        runGivingTurns(
+            Step::FolderSync, [fd, &folder] { syncFolderEntries(fd, folder); }, turnsOnly(idle));
     } catch (...) {
         ::close(fd);
         throw;
@@ -350,11 +438,15 @@ void PendingFile::syncFolder(const QString& folder) {
 void PendingFile::commit(const Idle& idle) {
     if (replaced_.isEmpty()) throw IOError(QStringLiteral("No file to replace"));
     finishWriting(idle);
+    runGivingTurns(
+        Step::Naming, [this] { putInPlace(); }, turnsOnly(idle));
+    setCommitted();
+    syncFolder(idle);
+}
+
+void PendingFile::putInPlace() {
     const QByteArray target = QFile::encodeName(replaced_);
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    // Once more right before the rename: something else may have taken the file's place.
-    const mode_t mode = regularFileMode(replaced_).value_or(defaultFileMode());
-    if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + replaced_);
     // A nameless file takes a hidden name first, since only a rename replaces an entry.
     while (hiddenName_.isEmpty()) {
         const QByteArray hidden = randomHiddenName();
@@ -363,33 +455,44 @@ void PendingFile::commit(const Idle& idle) {
         if (error != 0 && error != EEXIST)
             throwSystemError(QStringLiteral("Cannot write ") + replaced_, error);
     }
+    // Once more right before the rename: something else may have taken the file's place.
+    const mode_t mode = regularFileMode(replaced_).value_or(defaultFileMode());
+    if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + replaced_);
     if (::renameat(folderFd_, hiddenName_.constData(), folderFd_, name.constData()) != 0)
         throwSystemError(QStringLiteral("Cannot write ") + replaced_);
-    committed_ = true;
-    forgetHiddenName();
-    discard();
-    syncFolder();
 }
 
 QString PendingFile::commitAsNew(const QString& name, const Idle& idle, FolderSync folderSync) {
     finishWriting(idle);
+    QString taken;
+    runGivingTurns(
+        Step::Naming, [this, &name, &taken] { taken = takeFreeName(name); }, turnsOnly(idle));
+    setCommitted();
+    if (folderSync == FolderSync::Now) syncFolder(idle);
+    return taken;
+}
+
+QString PendingFile::takeFreeName(const QString& name) {
     if (::fchmod(fd_, defaultFileMode()) != 0)
         throwSystemError(QStringLiteral("Cannot write ") + name);
     const long nameMax = ::fpathconf(folderFd_, _PC_NAME_MAX);
     for (int n = 1;; ++n) {
         const QString candidate = numberedName(name, n, nameMax > 0 ? nameMax : 255);
         const QByteArray encoded = QFile::encodeName(candidate);
+        // The sweep would take a file of that name for a pending one (a sender chooses the
+        // name a decrypted file is stored under).
+        if (isHiddenPendingName(encoded)) continue;
         const int error = hiddenName_.isEmpty() ? linkNameless(fd_, folderFd_, encoded)
                                                 : renameNoReplace(folderFd_, hiddenName_, encoded);
-        if (error == 0) {
-            committed_ = true;
-            forgetHiddenName();
-            discard();
-            if (folderSync == FolderSync::Now) syncFolder();
-            return candidate;
-        }
+        if (error == 0) return candidate;
         if (error != EEXIST) throwSystemError(QStringLiteral("Cannot write ") + candidate, error);
     }
+}
+
+void PendingFile::setCommitted() {
+    committed_ = true;
+    forgetHiddenName();
+    discard();
 }
 
 void PendingFile::setHiddenName(const QByteArray& name) {
@@ -429,6 +532,7 @@ void PendingFile::sweepAbandoned(const QString& folder) {
     for (const QString& entry : names) {
         const QByteArray name = QFile::encodeName(entry);
         struct stat byName {};
+        // Nothing but a regular file is opened: opening a device may act on it.
         if (!isHiddenPendingName(name) ||
             ::fstatat(folderFd, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(byName.st_mode))
@@ -438,8 +542,10 @@ void PendingFile::sweepAbandoned(const QString& folder) {
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat open {};
-        // A living writer holds its lock; a dead one's lock went with it.
-        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
+        // Only what a writer of this user left: a pending file has its own mode and no other
+        // link. A living writer holds its lock; a dead one's lock went with it.
+        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
+            (open.st_mode & 07777) == kPendingMode && open.st_nlink == 1 &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd, name, fd))
             ::unlinkat(folderFd, name.constData(), 0);
         ::close(fd);
@@ -452,11 +558,34 @@ void PendingFile::useNamedFilesForTesting(bool named) {
 }
 
 void PendingFile::failNextForTesting(Step step, int error) {
-    (step == Step::Sync ? syncFailure : closeFailure) = error;
+    seams.failure[int(step)] = error;
 }
 
-void PendingFile::slowNextSyncForTesting(int milliseconds) {
-    syncDelay = milliseconds;
+PendingFile::HeldStep PendingFile::holdNextForTesting(Step step) {
+    auto state = std::make_shared<HeldStep::State>();
+    seams.held[int(step)] = state;
+    return HeldStep(state);
+}
+
+PendingFile::HeldStep::~HeldStep() {
+    if (state_) release();
+}
+
+bool PendingFile::HeldStep::reached() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->reached;
+}
+
+void PendingFile::HeldStep::release() {
+    std::lock_guard lock(state_->mutex);
+    state_->released = true;
+    state_->changed.notify_all();
+}
+
+void PendingFile::HeldStep::releaseAndWait() {
+    release();
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [this] { return state_->done; });
 }
 
 }  // namespace platform

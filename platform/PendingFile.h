@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -15,16 +16,20 @@ void writeAll(QIODevice& device, QByteArrayView bytes);
 // A file written in its final folder and given its name only once every byte has reached the
 // disk, so a failure part-way leaves no half file and destroys no existing one. Until then the
 // file has no name at all (O_TMPFILE), so a kill or a power loss leaves nothing behind. Where
-// the file system cannot make such a file, it is a hidden ".Zandrel-XXXXXX" held under an
-// exclusive flock for its whole life; sweepAbandoned removes those that no living writer holds.
-// Writes go straight to the file: no buffer is left for a later close to fail to write out
-// unseen. The file is synced and closed, each checked, before it takes its name, and the folder
-// is synced after, so the name survives a power loss too.
+// the file system cannot make such a file, it is a hidden ".Zandrel-pending-" file with 16 random
+// letters or digits, readable by its owner only (0400), held under an exclusive flock for its
+// whole life; sweepAbandoned removes those that no living writer holds. No output the program
+// names takes that pattern, and a user's file does not carry that mode, so the sweep never takes
+// a file the program did not leave pending itself. Writes go straight to the file: no buffer is
+// left for a later close to fail to write out unseen. The file is synced and closed, each
+// checked, before it takes its name, and the folder is synced after, so the name survives a
+// power loss too.
 class PendingFile {
 public:
     // Given turns on the calling thread about every 10 ms while the final sync runs (to keep
-    // windows alive), and once more right before the name is given; whatever it throws stops
-    // the commit and drops the file.
+    // windows alive), and once more right before the name is given; whatever it throws until
+    // then stops the commit and drops the file. Its turns go on while the file takes its name
+    // and the folder is synced; the file is in place by then, so a throw there stops nothing.
     using Idle = std::function<void()>;
 
     // A new file in `folder`, to be named by commitAsNew. Throws IOError when it cannot be made.
@@ -52,15 +57,16 @@ public:
     void commit(const Idle& idle = {});
     // Gives the new file `name`, or the first free one of "stem (2).ext", "stem (3).ext", ...,
     // each shortened to what the folder takes: a name is taken at that moment and never
-    // replaces an entry that holds it, a link or a dangling link included. Returns the name
-    // taken. The folder is synced after, so that a power loss cannot take the name back, unless
-    // the caller names many files in one folder and syncs it once after the last (syncFolder).
-    // Throws IOError.
+    // replaces an entry that holds it, a link or a dangling link included, and a name of the
+    // pending files' pattern is passed over. Returns the name taken. The folder is synced after, so
+    // that a power loss cannot take the name back, unless the caller names many files in one folder
+    // and syncs it once after the last (syncFolder). Throws IOError.
     enum class FolderSync { Now, ByCaller };
     QString commitAsNew(const QString& name, const Idle& idle = {},
                         FolderSync folderSync = FolderSync::Now);
-    // Syncs `folder`, so that the names given in it survive a power loss. Throws IOError.
-    static void syncFolder(const QString& folder);
+    // Syncs `folder`, so that the names given in it survive a power loss, giving `idle` its
+    // turns meanwhile (a throw from it stops nothing). Throws IOError.
+    static void syncFolder(const QString& folder, const Idle& idle = {});
     // Drops what was written.
     void discard();
 
@@ -69,25 +75,52 @@ public:
     static QString replacedFile(const QString& path);
 
     // Removes the hidden files of writers that died in `folder` (a missing folder is fine):
-    // only regular files of our own pattern that no living writer holds, never through a link.
+    // only regular files of the pending pattern, this user's, with the pending mode and no
+    // other link, that no living writer holds, never through a link.
     static void sweepAbandoned(const QString& folder);
 
     // Makes new pending files hidden named ones, as on a file system without nameless files.
     static void useNamedFilesForTesting(bool named);
+
+    // A failure or hold asked for below acts only on the next such step of a commit made on the
+    // thread that asked: a sync that an earlier commit left running on a thread of its own
+    // never takes it.
+    // The steps of a commit: the final sync, the close, giving the name, syncing the folder.
+    enum class Step { Sync, Close, Naming, FolderSync };
     // Makes the next final sync or close report `error`, as a failing disk or network folder
     // would; no such fault can be raised here for real.
-    enum class Step { Sync, Close };
     static void failNextForTesting(Step step, int error);
-    // Makes the next sync beside a window last `milliseconds` longer, as on a USB stick or a
-    // network folder; this disk syncs too fast for a window to take a turn meanwhile.
-    static void slowNextSyncForTesting(int milliseconds);
+    // Holds the next sync, naming or folder sync beside a window until the test lets it go, as
+    // a USB stick or a network folder may take long: this disk is too fast for a window to take
+    // a turn meanwhile. A step that runs on the asking thread itself is never held, since
+    // nothing could let it go.
+    class HeldStep {
+    public:
+        struct State;
+        explicit HeldStep(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        HeldStep(HeldStep&&) = default;
+        HeldStep& operator=(HeldStep&&) = delete;
+        ~HeldStep();  // lets the step go
+        // Whether the step has come to the hold and waits there.
+        bool reached() const;
+        void release();
+        // Lets the step go and waits until it has run to its end (it must have started).
+        void releaseAndWait();
+
+    private:
+        std::shared_ptr<State> state_;
+    };
+    [[nodiscard]] static HeldStep holdNextForTesting(Step step);
 
 private:
     PendingFile(const QString& folder, const QString& replaced);
     void open();
     void openNamed();
     void finishWriting(const Idle& idle);
-    void syncFolder();
+    void putInPlace();
+    QString takeFreeName(const QString& name);
+    void setCommitted();
+    void syncFolder(const Idle& idle);
     void setHiddenName(const QByteArray& name);
     void forgetHiddenName();
 

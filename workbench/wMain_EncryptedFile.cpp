@@ -164,7 +164,8 @@ void wMain::sEncryptBinaryFile(const QString& name, const QString& file, int bat
 
 void wMain::sSyncBatchNames() {
     try {
-        platform::PendingFile::syncFolder(platform::services().desktop->desktopFolder());
+        platform::PendingFile::syncFolder(platform::services().desktop->desktopFolder(),
+                                          keepWindowsAlive);
     } catch (const platform::NilObjectError&) {
         // No Desktop: every file of the batch was refused already.
     } catch (const platform::IOError&) {

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 #include "core/CodeBaseGlv.h"
@@ -10,6 +9,8 @@
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/FolderEntries.h"
+#include "tests/testsupport/PendingFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 // The program's identity and the globals start-up fills.
@@ -42,9 +43,9 @@ private slots:
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());  // nothing created on disk
     }
 
-    // Start-up removes the hidden files that writers killed part-way left in the Preferences
-    // and Desktop folders, and only those: a file a living writer holds stays. A missing
-    // Desktop is no failure.
+    // Start-up removes what writers killed part-way left pending in the Preferences and Desktop
+    // folders, and only that: a file a living writer holds stays, and so does a user's own file
+    // of the pattern earlier versions used. A missing Desktop is no failure.
     void startUpSweepsAbandonedFiles_data() {
         QTest::addColumn<bool>("desktop");
         QTest::newRow("both folders") << true;
@@ -55,27 +56,38 @@ private slots:
         testsupport::FakeServices fakes;
         const QString preferences = fakes.desktop->preferencesFolder();
         const QString desktopFolder = fakes.desktop->desktopFolder();
+        const QString usersOwn = QStringLiteral(".Zandrel-a1B2c3");
+        QStringList abandoned;
         for (const QString& folder : {preferences, desktopFolder}) {
-            QFile abandoned(folder + ".Zandrel-a1B2c3");
-            QVERIFY(abandoned.open(QIODevice::WriteOnly));
-            abandoned.write("partial clear text");
+            abandoned << testsupport::abandonedPendingFile(folder);
+            QVERIFY(!abandoned.last().isEmpty());
+            QFile file(folder + usersOwn);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write("the user's own"), 14);
         }
+        const QStringList before = testsupport::everyEntry(preferences);
         platform::PendingFile::useNamedFilesForTesting(true);
         platform::PendingFile held(preferences);
         platform::PendingFile::useNamedFilesForTesting(false);
         held.write("being written");
-        const auto hidden = [](const QString& folder) {
-            return QDir(folder).entryList({".Zandrel-*"}, QDir::Files | QDir::Hidden);
-        };
-        const QStringList heldName =
-            hidden(preferences).filter(QRegularExpression("^(?!.*a1B2c3)"));
+        const QStringList heldName = testsupport::newEntries(preferences, before);
         QCOMPARE(heldName.size(), 1);
         if (!desktop) fakes.desktop->noDesktop = true;
 
         App().Event_Open();
 
-        QCOMPARE(hidden(preferences), heldName);
-        QCOMPARE(hidden(desktopFolder), desktop ? QStringList() : QStringList{".Zandrel-a1B2c3"});
+        // Beside what start-up writes itself.
+        const auto hidden = [](const QString& folder) {
+            return testsupport::everyEntry(folder).filter(QStringLiteral(".Zandrel"));
+        };
+        QCOMPARE(hidden(preferences), (QStringList{usersOwn, heldName.first()}));
+        QCOMPARE(hidden(desktopFolder),
+                 (desktop ? QStringList{usersOwn} : QStringList{usersOwn, abandoned.last()}));
+        for (const QString& folder : {preferences, desktopFolder}) {
+            QFile file(folder + usersOwn);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the user's own"));
+        }
         QVERIFY(fakes.messages->shown.isEmpty());
     }
 

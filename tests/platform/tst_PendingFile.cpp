@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,12 +8,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/NonRegularFiles.h"
+#include "tests/testsupport/PendingFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -21,6 +24,9 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// What a Cancel or Quit throws out of a turn.
+struct Stopped {};
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -52,14 +58,14 @@ private slots:
         QProcess writer;
         writer.start(ZANDREL_PENDING_WRITER,
                      {dir_.path(), named ? QStringLiteral("named") : QStringLiteral("nameless")});
-        QVERIFY(writer.waitForReadyRead(10000));
+        QVERIFY(writer.waitForReadyRead(-1));
         QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
         QCOMPARE(entries().size(), named ? 1 : 0);
         platform::PendingFile::sweepAbandoned(dir_.path());
         QCOMPARE(entries().size(), named ? 1 : 0);  // held by a living writer
 
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
-        QVERIFY(writer.waitForFinished(10000));
+        QVERIFY(writer.waitForFinished(-1));
         QCOMPARE(entries().size(), named ? 1 : 0);
         platform::PendingFile::sweepAbandoned(dir_.path());
         QCOMPARE(entries(), QStringList{});
@@ -72,89 +78,194 @@ private slots:
         QFETCH(bool, named);
         QProcess writer;
         writer.start(ZANDREL_PENDING_WRITER, {dir_.path(), named ? "named" : "nameless", "exit"});
-        QVERIFY(writer.waitForFinished(10000));
+        QVERIFY(writer.waitForFinished(-1));
         QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
         QCOMPARE(entries(), QStringList{});
     }
 
-    // The sweep removes only what is ours and unheld: a held pending file of this process, other
-    // hidden files, and a link or pipe under our pattern stay, and nothing is followed.
+    // The sweep removes what a dead writer left pending, and only that: a pending file a living
+    // writer holds stays, and so do a user's files that look like one (the pattern of earlier
+    // versions, a pending name with the user's own mode or owner or a second link to it, a link
+    // or a pipe of a pending name), and nothing is followed.
+    void sweepTakesOnlyAbandonedFiles_data() {
+        QTest::addColumn<QString>("lookAlike");
+        for (const char* lookAlike :
+             {"held by a living writer", "pattern of earlier versions", "user's mode",
+              "another owner", "second link", "link", "pipe"})
+            QTest::newRow(lookAlike) << QString::fromLatin1(lookAlike);
+    }
     void sweepTakesOnlyAbandonedFiles() {
-        platform::PendingFile::useNamedFilesForTesting(true);
-        platform::PendingFile held(dir_.path());
-        held.write("mine");
-        writeFile(path("elsewhere"), "theirs");
-        writeFile(path(".Zandrel-notours"), "theirs");
-        QVERIFY(QFile::link(path("elsewhere"), path(".Zandrel-link12")));
-        QCOMPARE(::mkfifo(QFile::encodeName(path(".Zandrel-pipe12")).constData(), 0600), 0);
-        const QStringList before = entries();
-        QCOMPARE(before.size(), 5);
+        QFETCH(QString, lookAlike);
+        const QString abandoned = testsupport::abandonedPendingFile(dir_.path());
+        QVERIFY(!abandoned.isEmpty());
+        std::optional<platform::PendingFile> held;
+        if (lookAlike == "held by a living writer") {
+            platform::PendingFile::useNamedFilesForTesting(true);
+            held.emplace(dir_.path());
+            held->write("mine");
+        } else if (lookAlike == "pattern of earlier versions") {
+            writeFile(path(".Zandrel-a1B2c3"), "theirs");
+        } else {
+            const QString name = testsupport::abandonedPendingFile(dir_.path());
+            QVERIFY(!name.isEmpty());
+            const QByteArray made = QFile::encodeName(path(name));
+            if (lookAlike == "user's mode") QCOMPARE(::chmod(made.constData(), 0644), 0);
+            if (lookAlike == "another owner" &&
+                ::chown(made.constData(), ::geteuid() + 1, gid_t(-1)) != 0)
+                QSKIP("Giving a file away needs the privilege");
+            if (lookAlike == "second link")
+                QCOMPARE(::link(made.constData(), QFile::encodeName(path("kept")).constData()), 0);
+            if (lookAlike == "link" || lookAlike == "pipe") QVERIFY(QFile::remove(path(name)));
+            if (lookAlike == "link") {
+                writeFile(path("elsewhere"), "theirs");
+                QVERIFY(QFile::link(path("elsewhere"), path(name)));
+            }
+            if (lookAlike == "pipe") QCOMPARE(::mkfifo(made.constData(), 0600), 0);
+        }
+        QStringList kept = entries();
+        kept.removeOne(abandoned);
         platform::PendingFile::sweepAbandoned(dir_.path());
-        QCOMPARE(entries(), before);
-        QCOMPARE(held.commitAsNew("done.txt"), QStringLiteral("done.txt"));
-        QCOMPARE(readFile(path("done.txt")), QByteArray("mine"));
-        QCOMPARE(readFile(path("elsewhere")), QByteArray("theirs"));
+        QCOMPARE(entries(), kept);
+        if (held) {
+            QCOMPARE(held->commitAsNew("done.txt"), QStringLiteral("done.txt"));
+            QCOMPARE(readFile(path("done.txt")), QByteArray("mine"));
+        }
+        if (lookAlike == "link") QCOMPARE(readFile(path("elsewhere")), QByteArray("theirs"));
     }
 
-    // A Cancel or Quit while the finished file is synced, up to the moment it takes its name,
-    // leaves nothing; the calling thread has its turns meanwhile.
+    // A Cancel or Quit while the finished file is synced, however long that takes, or at the
+    // last turn before it takes its name, leaves nothing; the calling thread has its turns
+    // meanwhile.
     void stopBeforeTheNameLeavesNothing_data() {
         QTest::addColumn<bool>("named");
         QTest::addColumn<bool>("replacing");
-        QTest::newRow("new nameless file") << false << false;
-        QTest::newRow("new named file") << true << false;
-        QTest::newRow("nameless replacement") << false << true;
-        QTest::newRow("named replacement") << true << true;
+        QTest::addColumn<bool>("atTheLastTurn");
+        for (const bool named : {false, true}) {
+            for (const bool replacing : {false, true}) {
+                for (const bool last : {false, true})
+                    QTest::addRow("%s %s, %s", named ? "named" : "nameless",
+                                  replacing ? "replacement" : "new file",
+                                  last ? "at the last turn" : "during the sync")
+                        << named << replacing << last;
+            }
+        }
     }
     void stopBeforeTheNameLeavesNothing() {
         QFETCH(bool, named);
         QFETCH(bool, replacing);
-        struct Stopped {};
+        QFETCH(bool, atTheLastTurn);
         platform::PendingFile::useNamedFilesForTesting(named);
         if (replacing) writeFile(path("out.bin"), "old");
         const QStringList before = entries();
-        int turns = 0;
-        const auto stop = [&turns] {
-            ++turns;
-            throw Stopped();
+        auto sync = platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::Sync);
+        bool synced = false;
+        int turnsAfterTheSync = 0;
+        const auto stop = [&] {
+            if (synced) {
+                ++turnsAfterTheSync;
+                throw Stopped();
+            }
+            if (!sync.reached()) return;
+            if (!atTheLastTurn) throw Stopped();
+            sync.releaseAndWait();
+            synced = true;
         };
-        const QByteArray bytes(4 << 20, 'x');
+        const auto write = [](platform::PendingFile& file) { file.write("new"); };
         if (replacing) {
-            QVERIFY_THROWS_EXCEPTION(
-                Stopped,
-                platform::PendingFile::replace(
-                    path("out.bin"), [&](platform::PendingFile& f) { f.write(bytes); }, stop));
+            QVERIFY_THROWS_EXCEPTION(Stopped,
+                                     platform::PendingFile::replace(path("out.bin"), write, stop));
         } else {
             platform::PendingFile file(dir_.path());
-            file.write(bytes);
+            write(file);
             QVERIFY_THROWS_EXCEPTION(Stopped, file.commitAsNew("out.bin", stop));
         }
-        QCOMPARE(turns, 1);
+        QCOMPARE(turnsAfterTheSync, atTheLastTurn ? 1 : 0);
         QCOMPARE(entries(), before);
         if (replacing) QCOMPARE(readFile(path("out.bin")), QByteArray("old"));
     }
 
+    // The window keeps its turns while the file takes its name and while the folder is synced,
+    // however long those take. A Cancel or Quit then comes too late: the file is in place.
+    void turnsGoOnWhileTheFileTakesItsName_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("replacing");
+        using Step = platform::PendingFile::Step;
+        for (const Step step : {Step::Naming, Step::FolderSync}) {
+            for (const bool named : {false, true}) {
+                for (const bool replacing : {false, true})
+                    QTest::addRow("%s, %s %s", step == Step::Naming ? "naming" : "folder sync",
+                                  named ? "named" : "nameless",
+                                  replacing ? "replacement" : "new file")
+                        << int(step) << named << replacing;
+            }
+        }
+    }
+    void turnsGoOnWhileTheFileTakesItsName() {
+        QFETCH(int, step);
+        QFETCH(bool, named);
+        QFETCH(bool, replacing);
+        platform::PendingFile::useNamedFilesForTesting(named);
+        if (replacing) writeFile(path("out.bin"), "old");
+        auto held = platform::PendingFile::holdNextForTesting(platform::PendingFile::Step(step));
+        int heldTurns = 0;
+        const auto turn = [&] {
+            if (!held.reached()) return;
+            ++heldTurns;
+            held.release();
+            throw Stopped();
+        };
+        const auto write = [](platform::PendingFile& file) { file.write("new"); };
+        if (replacing) {
+            platform::PendingFile::replace(path("out.bin"), write, turn);
+        } else {
+            platform::PendingFile file(dir_.path());
+            write(file);
+            QCOMPARE(file.commitAsNew("out.bin", turn), QStringLiteral("out.bin"));
+        }
+        QVERIFY(heldTurns > 0);
+        QCOMPARE(entries(), QStringList{"out.bin"});
+        QCOMPARE(readFile(path("out.bin")), QByteArray("new"));
+    }
+
     // A sync or close that fails at the end leaves nothing new and the old file as it was, with
-    // or without a window to keep alive meanwhile.
+    // or without a window to keep alive meanwhile, and also when a sync that an earlier Cancel
+    // left running on its own ends only after this one started.
     void failingSyncOrCloseLeavesNothing_data() {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("replacing");
         QTest::addColumn<bool>("idle");
+        QTest::addColumn<bool>("earlierSyncRunning");
         using Step = platform::PendingFile::Step;
-        QTest::newRow("sync, new file") << int(Step::Sync) << false << false;
-        QTest::newRow("sync beside a window, replacement") << int(Step::Sync) << true << true;
-        QTest::newRow("close, new file") << int(Step::Close) << false << true;
-        QTest::newRow("close, replacement") << int(Step::Close) << true << false;
+        QTest::newRow("sync, new file") << int(Step::Sync) << false << false << false;
+        QTest::newRow("sync beside a window, replacement")
+            << int(Step::Sync) << true << true << false;
+        QTest::newRow("sync beside a window, an earlier sync running")
+            << int(Step::Sync) << false << true << true;
+        QTest::newRow("close, new file") << int(Step::Close) << false << true << false;
+        QTest::newRow("close, replacement") << int(Step::Close) << true << false << false;
     }
     void failingSyncOrCloseLeavesNothing() {
         QFETCH(int, step);
         QFETCH(bool, replacing);
         QFETCH(bool, idle);
+        QFETCH(bool, earlierSyncRunning);
         writeFile(path("out.bin"), "old");
         const QStringList before = entries();
         const platform::PendingFile::Idle turns = [] {};
         const auto write = [](platform::PendingFile& file) { file.write("new"); };
+        std::optional<platform::PendingFile::HeldStep> earlier;
+        if (earlierSyncRunning) {
+            earlier.emplace(
+                platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::Sync));
+            platform::PendingFile cancelled(dir_.path());
+            write(cancelled);
+            QVERIFY_THROWS_EXCEPTION(Stopped, cancelled.commitAsNew("cancelled.bin", [&] {
+                if (earlier->reached()) throw Stopped();
+            }));
+        }
         platform::PendingFile::failNextForTesting(platform::PendingFile::Step(step), EIO);
+        if (earlier) earlier->releaseAndWait();
         if (replacing) {
             QVERIFY_THROWS_EXCEPTION(
                 platform::IOError,
@@ -205,16 +316,35 @@ private slots:
         QCOMPARE(entries(), QStringList{"keep.txt"});
     }
 
+    // A replacement keeps the permissions of the file it replaces (a script stays executable),
+    // neither the pending file's own nor those a new file gets.
     void replacingKeepsThePermissions() {
-        writeFile(path("keep.txt"), "old");
-        QFile::setPermissions(path("keep.txt"), QFile::ReadOwner | QFile::WriteOwner);
-        platform::PendingFile::replace(path("keep.txt"),
+        writeFile(path("keep.sh"), "old");
+        const QByteArray name = QFile::encodeName(path("keep.sh"));
+        QCOMPARE(::chmod(name.constData(), 0750), 0);
+        platform::PendingFile::replace(path("keep.sh"),
                                        [](platform::PendingFile& file) { file.write("new"); });
-        QCOMPARE(readFile(path("keep.txt")), QByteArray("new"));
-        // Owner, group and others as they were (the "user" bits only mirror the owner here).
-        QCOMPARE(QFile::permissions(path("keep.txt")) & 0x7077,
-                 QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(entries(), QStringList{"keep.txt"});
+        QCOMPARE(readFile(path("keep.sh")), QByteArray("new"));
+        struct stat status {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0750));
+        QCOMPARE(entries(), QStringList{"keep.sh"});
+    }
+
+    // Something put in the file's place while it was written, no regular file, is not replaced
+    // either: it stays as it was, and nothing is left beside it.
+    void somethingPutInItsPlaceMeanwhileStays_data() { testsupport::nonRegularKindRows(); }
+    void somethingPutInItsPlaceMeanwhileStays() {
+        QFETCH(QString, kind);
+        writeFile(path("out.bin"), "old");
+        auto file = platform::PendingFile::openReplacing(path("out.bin"));
+        file->write("new");
+        QVERIFY(QFile::remove(path("out.bin")));
+        const testsupport::NonRegularInPlace thing(kind, path("out.bin"));
+        if (!thing.made()) QSKIP("The system does not let this test make it");
+        QVERIFY_THROWS_EXCEPTION(platform::IOError, file->commit());
+        file.reset();
+        QVERIFY(thing.unchanged());
     }
 
     // A replacement goes where a link leads, so the link stays a link: a linked settings file,
@@ -254,14 +384,17 @@ private slots:
     // Whatever holds a name, a file, a link to a file or a dangling link, the new file takes the
     // next free one, and nothing is written where a link points.
     void takenNamesAreSkipped_data() {
+        QTest::addColumn<bool>("named");
         QTest::addColumn<QString>("holder");
-        QTest::newRow("file") << "file";
-        QTest::newRow("link") << "link";
-        QTest::newRow("dangling link") << "dangling";
-        QTest::newRow("folder") << "folder";
+        for (const bool named : {false, true}) {
+            for (const char* holder : {"file", "link", "dangling", "folder"})
+                QTest::addRow("%s, %s", named ? "named" : "nameless", holder) << named << holder;
+        }
     }
     void takenNamesAreSkipped() {
+        QFETCH(bool, named);
         QFETCH(QString, holder);
+        platform::PendingFile::useNamedFilesForTesting(named);
         QDir().mkpath(path("elsewhere"));
         const QString target = path("elsewhere/planted.txt");
         if (holder == "file") writeFile(path("meeting.txt"), "theirs");
@@ -283,7 +416,14 @@ private slots:
 
     // The name is taken when the file is put in place: a writer that took it meanwhile keeps
     // its file, and the next free name is reported.
+    void nameTakenMeanwhileIsNotReplaced_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("nameless") << false;
+        QTest::newRow("named fallback") << true;
+    }
     void nameTakenMeanwhileIsNotReplaced() {
+        QFETCH(bool, named);
+        platform::PendingFile::useNamedFilesForTesting(named);
         platform::PendingFile first(dir_.path());
         platform::PendingFile second(dir_.path());
         first.write("first");

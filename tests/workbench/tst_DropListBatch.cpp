@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "platform/PendingFile.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 
@@ -133,6 +134,26 @@ private slots:
         QCOMPARE(decrypted("a (2).zn4Enc"), QByteArray("first"));
         QCOMPARE(decrypted("a (3).zn4Enc"), QByteArray("second"));
         QCOMPARE(decrypted("c.zn4Enc"), QByteArray("third"));
+    }
+
+    // The window keeps its turns while the Desktop is synced after the batch's last file,
+    // however long that takes.
+    void windowTurnsWhileTheBatchNamesAreSynced() {
+        drop(QStringList{file("a.txt", "first"), file("b.txt", "second")});
+        auto folderSync =
+            platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::FolderSync);
+        int heldTurns = 0;
+        QTimer whileSyncing;
+        QObject::connect(&whileSyncing, &QTimer::timeout, [&] {
+            if (!folderSync.reached()) return;
+            ++heldTurns;
+            folderSync.release();
+        });
+        whileSyncing.start(0);
+        f.window->sEncryptBatch();
+        QVERIFY(heldTurns > 0);
+        QCOMPARE(f.desktopFiles(), (QStringList{"a.zn4Enc", "b.zn4Enc"}));
+        QVERIFY(f.fakes->messages->shown.isEmpty());
     }
 
     // A folder is a row like any file; the batch warns for it and opens no dialog.

@@ -6,6 +6,7 @@
 #include "platform/PendingFile.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/NonRegularFiles.h"
+#include "tests/testsupport/PendingFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
 #include "workbench/FileOperationGuard.h"
@@ -437,9 +438,9 @@ private slots:
         QVERIFY(f.window->pw1->isHidden());
     }
 
-    // A Cancel or Quit once every byte is written, while the file is synced (slowly, as on a USB
-    // stick) and until it takes its name, still leaves nothing: the window has its turns
-    // meanwhile, and the old file stays.
+    // A Cancel or Quit once every byte is written, while the file is synced (for as long as it
+    // takes, as on a USB stick) and until it takes its name, still leaves nothing: the window
+    // has its turns meanwhile, and the old file stays.
     void stopDuringTheFinalSyncLeavesNothing_data() {
         QTest::addColumn<bool>("document");
         QTest::newRow("document mode, to the Desktop") << true;
@@ -455,14 +456,15 @@ private slots:
         if (!document) WorkbenchFixture::write(folder + "out.txt", "old content");
         const QStringList before = WorkbenchFixture::entries(folder);
         bool stopped = false;
-        QTimer whenWritten;
-        QObject::connect(&whenWritten, &QTimer::timeout, [&] {
-            if (stopped || testsupport::bytesWrittenInto(folder) != clearContent.size()) return;
-            stopped = true;
-            FileOperationGuard::requestStop([] {});
+        auto sync = platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::Sync);
+        QTimer whileSyncing;
+        QObject::connect(&whileSyncing, &QTimer::timeout, [&] {
+            if (stopped || !sync.reached()) return;
+            stopped = testsupport::bytesWrittenInto(folder) == clearContent.size();
+            if (stopped) FileOperationGuard::requestStop([] {});
+            sync.release();
         });
-        whenWritten.start(0);
-        platform::PendingFile::slowNextSyncForTesting(500);
+        whileSyncing.start(0);
         if (document) {
             App().pOpenedFile = path("notes.zn4Enc");
             f.window->sDecryptBinaryFile();
@@ -580,6 +582,36 @@ private slots:
                  document
                      ? QStringList{"Decrypted File:  " + taken + "\nLocated on Your Desktop ..."}
                      : QStringList{});
+    }
+
+    // A decrypted file stored under a name of the pending files' pattern, of today's or of
+    // earlier versions (a sender chooses the stored name), is not taken for an abandoned one:
+    // it stays on the Desktop through the next start, and one of today's pattern is given
+    // another name.
+    void decryptedFileSurvivesTheNextStart_data() {
+        QTest::addColumn<bool>("todaysPattern");
+        QTest::newRow("pattern of earlier versions") << false;
+        QTest::newRow("a pending file's name") << true;
+    }
+    void decryptedFileSurvivesTheNextStart() {
+        QFETCH(bool, todaysPattern);
+        const QString desktop = f.desktop();
+        const QString stored = todaysPattern ? testsupport::pendingFileName(desktop)
+                                             : QStringLiteral(".Zandrel-abc123");
+        QVERIFY(!stored.isEmpty());
+        const QString written = todaysPattern ? stored + " (2)" : stored;
+        const QByteArray clearContent = content(1000);
+        WorkbenchFixture::write(path("clear"), clearContent);
+        core::filecipher::encryptFile(path("clear"), path("sent.zn4Enc"), "abcd", stored);
+        App().pOpenedFile = path("sent.zn4Enc");
+        f.window->sDecryptBinaryFile();
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Decrypted File:  " + written + "\nLocated on Your Desktop ..."});
+
+        App().pOpenedFile.clear();
+        App().Event_Open();
+        QCOMPARE(WorkbenchFixture::entries(desktop), QStringList{written});
+        QVERIFY(WorkbenchFixture::read(desktop + written) == clearContent);
     }
 };
 
