@@ -93,9 +93,10 @@ mMenu::mMenu() {
         {"EditUndo", EditCommand::Undo},    {"EditCut", EditCommand::Cut},
         {"EditCopy", EditCommand::Copy},    {"EditPaste", EditCommand::Paste},
         {"EditClear", EditCommand::Delete}, {"EditSelectAll", EditCommand::SelectAll}};
+    // A copy in the capture: clang 14 cannot capture a structured binding itself.
     for (const auto& [name, command] : editItems)
         connect(item(QLatin1String(name)), &QAction::triggered, this,
-                [command] { applyToFocus(command); });
+                [command = command] { applyToFocus(command); });
     connect(item(QStringLiteral("FileQuit")), &QAction::triggered, this,
             [] { platform::services().desktop->quit(); });
 }

@@ -1,11 +1,13 @@
 #include "windows/WindowLayout.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace windowlayout {
 
@@ -82,20 +84,65 @@ void moveInto(QWidget* window, const QRect& area) {
                  std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
 }
 
-}  // namespace
+// Whether the window system has put its frame around the shown window.
+bool isFramed(const QWidget* window) {
+    return window->isVisible() && window->frameGeometry() != window->geometry();
+}
 
-void fitOntoScreens(QWidget* window) {
+// Fits the window as fitOntoScreens tells; the area it was fitted into, if any.
+std::optional<QRect> fitNow(QWidget* window) {
     QScreen* screen = screenFor(window->frameGeometry());
-    if (!screen) return;
+    if (!screen) return std::nullopt;
     if (!hasGripOnAScreen(window->frameGeometry())) {
         boundSize(window, screen->availableGeometry().size());
         moveInto(window, screen->availableGeometry());
-        return;
+        return screen->availableGeometry();
     }
     // A window may span the screens side by side, but no more; one cut to their size is moved
     // onto them as well.
     const QRect desktop = screen->availableVirtualGeometry();
-    if (boundSize(window, desktop.size())) moveInto(window, desktop);
+    if (!boundSize(window, desktop.size())) return std::nullopt;
+    moveInto(window, desktop);
+    return desktop;
+}
+
+// The window system frames a window (title bar, borders) only once it shows; until then its
+// frame is its own size. A window fitted into an area before that is fitted into it again as
+// soon as its frame is known, so that the frame, too, lies in it.
+constexpr const char* kFitWhenFramed = "fitWhenFramed";
+class FitWhenFramed : public QObject {
+public:
+    FitWhenFramed(QWidget* window, const QRect& area) : QObject(window), area_(area) {
+        setObjectName(QLatin1String(kFitWhenFramed));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show) &&
+            isFramed(window)) {
+            window->removeEventFilter(this);
+            setParent(nullptr);  // done: a later fit may watch anew
+            deleteLater();
+            boundSize(window, area_.size());
+            moveInto(window, area_);
+        }
+        return false;
+    }
+
+private:
+    const QRect area_;
+};
+
+}  // namespace
+
+void fitOntoScreens(QWidget* window) {
+    // What an earlier fit of this window still waited for is this fit's to decide.
+    delete window->findChild<QObject*>(QLatin1String(kFitWhenFramed), Qt::FindDirectChildrenOnly);
+    const std::optional<QRect> area = fitNow(window);
+    if (area && !isFramed(window)) new FitWhenFramed(window, *area);
 }
 
 QFont systemFont() {

@@ -31,7 +31,9 @@ void place(QWidget* control, QRect layout, EdgeFlags edges, int dx, int dy);
 // so that a damaged or foreign value can make neither a window of gigabytes nor one out of
 // reach: one with no grip on any screen is put wholly onto the nearest; one larger than the
 // screens side by side is cut to them and moved onto them; any other stays as it is. A window's
-// minimum size is kept, also where a screen is smaller.
+// minimum size is kept, also where a screen is smaller. What counts is all the window takes on
+// the screen, its menu bar, toolbar and frame included: a window not yet framed by the window
+// system is fitted again once it shows in its frame.
 void fitOntoScreens(QWidget* window);
 
 // The platform's ordinary ("System") and small ("SmallSystem") interface fonts.

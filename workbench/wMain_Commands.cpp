@@ -56,9 +56,12 @@ void wMain::AddMenuHandlers() {
         {"EncryptionEncryptaBinaryFile", &wMain::_EncryptionEncryptaBinaryFile_Action},
         {"EncryptionDecryptaBinaryFile", &wMain::_EncryptionDecryptaBinaryFile_Action},
     };
+    // A copy in the capture: clang 14 cannot capture a structured binding itself.
     for (const auto& [name, handler] : rows) {
         QAction* item = mMenu::instance().item(QLatin1String(name));
-        if (item) connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (item)
+            connect(item, &QAction::triggered, this,
+                    [this, handler = handler] { (this->*handler)(); });
     }
 }
 

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QTest>
@@ -86,14 +85,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fakes.speech->spoken.contains("on request"), 5000);
     }
 
+    // The speech service here holds the text until the test lets it go: the request returns
+    // at all only if its caller does not wait for the speaking.
     void callerNeverWaits() {
         testsupport::FakeServices fakes;
         auto* slow = new SlowSpeech;
         platform::services().speech.reset(slow);
-        QElapsedTimer timer;
-        timer.start();
         mCodebaseStd::sSpeakText(QString(100000, 'a'));
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(slow->texts().isEmpty());
         slow->release();
         QTRY_COMPARE_WITH_TIMEOUT(slow->texts().size(), 1, 5000);

@@ -1,5 +1,6 @@
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/CodebaseStd.h"
@@ -72,18 +73,24 @@ private slots:
     }
 
     // Where nothing draws windows (here: the offscreen platform), or the window is not on the
-    // screen, the transition is refused at once.
+    // screen, the transition is refused at once: no animation runs, so no event is handled
+    // meanwhile, and the window stays as it was.
     void qtTransitionIsRefusedWithoutAWindowingSystem() {
         platform::QtWindowEffects effects;
         QWidget window;
         window.resize(100, 100);
-        QElapsedTimer timer;
-        timer.start();
+        bool eventsRan = false;
+        QTimer probe;
+        probe.setSingleShot(true);
+        connect(&probe, &QTimer::timeout, this, [&] { eventsRan = true; });
+        probe.start(0);
         QVERIFY(!effects.playTransition(&window, {9, 8, false, false}, 1.0));
         window.show();
         QVERIFY(!effects.playTransition(&window, {9, 8, false, false}, 1.0));
         QVERIFY(!effects.playTransition(nullptr, {9, 8, false, false}, 1.0));
-        QVERIFY(timer.elapsed() < 500);
+        QVERIFY(!eventsRan);
+        QCOMPARE(window.windowOpacity(), 1.0);
+        QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{&window});
     }
 };
 

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -9,10 +8,6 @@
 
 #include "platform/QtMessages.h"
 #include "tests/testsupport/TestRegistry.h"
-
-namespace {
-constexpr int kWaitForTheBoxMs = 3000;
-}  // namespace
 
 // A message box never grows past the screen: however long its explanation, its buttons stay
 // where they can be pressed.
@@ -37,26 +32,24 @@ private slots:
         request.explanation = explanation;
         request.buttons = {QStringLiteral("Download Now"), QStringLiteral("Cancel")};
 
-        // Answered from inside the box's own event loop. Should no message box come up, the
-        // dialog that stands instead is closed after a short wait, so the test fails at once
-        // rather than waiting for the run's time-out.
+        // Answered from inside the box's own event loop. Should a dialog other than a message
+        // box stand instead, it is closed at once, so the test fails rather than waiting for the
+        // run's time-out.
         QRect screen;
         QList<QRect> buttons;
-        QElapsedTimer waited;
-        waited.start();
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QDialog* shown = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                    shown = dialog;
+            if (!shown) return;  // not up yet
+            answer.stop();
+            auto* box = qobject_cast<QMessageBox*>(shown);
             if (!box) {
-                if (waited.elapsed() < kWaitForTheBoxMs) return;
-                answer.stop();
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QDialog*>(window);
-                        dialog && dialog->isVisible())
-                        dialog->reject();
+                shown->reject();
                 return;
             }
-            answer.stop();
             screen = box->screen()->availableGeometry();
             for (QAbstractButton* button : box->buttons())
                 buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());

@@ -62,13 +62,15 @@ private slots:
     void speakingNeverWaitsAndReachesTheEngine() {
         platform::QtSpeech speech;
         QCOMPARE(platform::QtSpeech::engineState(), platform::QtSpeech::EngineState::NotStarted);
-        QElapsedTimer timer;
-        timer.start();
         speech.speak("Zandrel is speaking.");
         speech.speak("A second text waits for the first.");
-        QVERIFY2(timer.elapsed() < 500, "a speak request blocked its caller");
-        // Loading the engine takes seconds; it happens on the speech thread.
+        // Loading the engine takes seconds; it happens on the speech thread. A request that
+        // waited for the engine would return only once it was loaded.
         using State = platform::QtSpeech::EngineState;
+        const State whenReturned = platform::QtSpeech::engineState();
+        QVERIFY2(whenReturned == State::NotStarted || whenReturned == State::Loading,
+                 "a speak request waited for the speech engine");
+        QCOMPARE(platform::QtSpeech::utterancesStarted(), 0);
         const auto started = [](int texts) {
             return platform::QtSpeech::utterancesStarted() >= texts;
         };

@@ -7,6 +7,13 @@
 
 namespace testsupport {
 
+inline const char* const kRowInChild = "ZANDREL_ROW_IN_CHILD";
+
+// Whether this process is the child that runs one row alone.
+inline bool isRowInChild() {
+    return qEnvironmentVariableIsSet(kRowInChild);
+}
+
 // Runs the current row of the current test function again, alone, in a child process of this
 // test program, so that what the row measures of its process (the peak memory, which only
 // grows) or gives it (its screens) belongs to that row only. `environment` is added to the
@@ -15,10 +22,9 @@ namespace testsupport {
 //     if (testsupport::ranInChild(this)) return;
 [[nodiscard]] inline bool ranInChild(const QObject* test,
                                      const QProcessEnvironment& environment = {}) {
-    static const char* const kChild = "ZANDREL_ROW_IN_CHILD";
-    if (qEnvironmentVariableIsSet(kChild)) return false;
+    if (isRowInChild()) return false;
     QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
-    childEnvironment.insert(kChild, QStringLiteral("1"));
+    childEnvironment.insert(QString::fromLatin1(kRowInChild), QStringLiteral("1"));
     childEnvironment.insert(environment);
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag()) function += u':' + QString::fromUtf8(QTest::currentDataTag());

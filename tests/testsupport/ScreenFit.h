@@ -46,12 +46,14 @@ inline void verifyFitsTheScreens(const QWidget* window, Fit fit) {
     if (fit == Fit::OnOneScreen) QVERIFY2(onOneScreen, qPrintable(place));
 }
 
-// Stores a row's placement under `key`, opens the window through `open` and checks that it is
-// as stored where the row says so, and fitted to the screens in any case.
+// Stores a row's placement under `key`, opens and shows the window through `open` and checks,
+// once the window shows in its frame, that it is as stored where the row says so, and fitted to
+// the screens in any case.
 template <typename Open>
 void verifyStoredPlacement(const QString& key, const QList<int>& stored, Fit fit, Open open) {
     mScreenSettings::sSavePrefs(key, stored[0], stored[1], stored[2], stored[3], 100);
-    const auto* window = open();
+    auto* window = open();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     if (fit == Fit::AsStored) {
         QCOMPARE((QList<int>{window->Height(), window->Width(), window->Left(), window->Top()}),
                  stored);

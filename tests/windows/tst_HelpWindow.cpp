@@ -206,6 +206,8 @@ private slots:
             << one << QList<int>{32000, 32000, 32000, 32000} << Fit::OnOneScreen;
         QTest::newRow("larger than both screens, on them")
             << two << QList<int>{5000, 5000, 100, 120} << Fit::OnTheDesktop;
+        QTest::newRow("900 x 700 below right")
+            << one << QList<int>{700, 900, 5000, 3000} << Fit::OnOneScreen;
         QTest::newRow("below both screens")
             << two << QList<int>{600, 500, 1500, 3000} << Fit::OnOneScreen;
         QTest::newRow("partly off the bottom edge")
@@ -218,8 +220,11 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(testsupport::Fit, fit);
         QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        testsupport::verifyStoredPlacement(QStringLiteral("wHelp"), stored, fit,
-                                           [] { return wHelp::instance(); });
+        testsupport::verifyStoredPlacement(QStringLiteral("wHelp"), stored, fit, [] {
+            wHelp* help = wHelp::instance();
+            help->Show();
+            return help;
+        });
     }
 
     void sliderSetsAlphaAndCloseSavesUnderHelpKey() {

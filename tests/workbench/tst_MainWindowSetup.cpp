@@ -39,6 +39,8 @@ private slots:
             ++updateChecks;
         });
         App().Event_Open();
+        // A row run in a process of its own opens the window itself, as start-up does.
+        if (testsupport::isRowInChild()) return;
         window = wMain::instance();
         // The first run has speech on: the welcome of this opening is spoken once.
         QTRY_COMPARE(fakes.speech->spoken, QStringList{"Welcome to Zandrel"});
@@ -114,7 +116,7 @@ private slots:
     // A stored size and place are fitted to the screens before the window shows: never larger
     // than the screens it can be on, and moved wholly onto the nearest one when none holds a
     // grip of it; a window partly on them stays as stored. Each row has its own screens, so it
-    // runs in a process of its own.
+    // runs in a process of its own, which opens the window as start-up does.
     void storedPlacementFitsTheScreens_data() {
         testsupport::placementColumns();
         using testsupport::Fit;
@@ -126,6 +128,8 @@ private slots:
             << two << QList<int>{32000, 32000, 32000, 32000} << Fit::OnOneScreen;
         QTest::newRow("larger than both screens, on them")
             << two << QList<int>{5000, 5000, 100, 120} << Fit::OnTheDesktop;
+        QTest::newRow("900 x 700 below right")
+            << one << QList<int>{700, 900, 5000, 3000} << Fit::OnOneScreen;
         QTest::newRow("right of both screens")
             << two << QList<int>{600, 900, 5000, 200} << Fit::OnOneScreen;
         QTest::newRow("across both screens")
@@ -140,10 +144,8 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(testsupport::Fit, fit);
         QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        testsupport::verifyStoredPlacement(QStringLiteral("wMain"), stored, fit, [this] {
-            window->sGetWindowPosition();
-            return window;
-        });
+        testsupport::verifyStoredPlacement(QStringLiteral("wMain"), stored, fit,
+                                           [] { return wMain::instance(); });
     }
 
     void sliderSetsOpacityAtOnce() {

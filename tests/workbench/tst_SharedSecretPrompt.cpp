@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -138,13 +140,16 @@ private slots:
         }
     }
 
-    // Both secret fields hold what they show: line breaks and other control characters that
-    // come in with a paste are dropped, so the partner who types the shown secret can decrypt.
-    // The limit of 16 counts what remains.
-    void pastedControlCharactersAreDropped_data() {
+    // Both secret fields hold what they show: line breaks, other control characters and the
+    // invisible format characters that come in with a paste (from a web page, say) are dropped,
+    // so the partner who types the shown secret can decrypt. The limit of 16 counts what
+    // remains. Format characters that change what is shown stay.
+    void pastedInvisibleCharactersAreDropped_data() {
         QTest::addColumn<bool>("inPrompt");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("key");
+        const QString scotland = QStringLiteral(
+            "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
         for (const bool inPrompt : {false, true}) {
             const QString window = inPrompt ? "prompt, " : "main window, ";
             auto row = [&](const char* name) -> QTestData& {
@@ -164,13 +169,35 @@ private slots:
                 << QStringLiteral("a\u2028b\u2029c\u0085d\u007F\u001B") << "abcd";
             row("only line breaks") << "\r\n\r\n"
                                     << "";
-            // Spaces, no-break spaces, any script and emoji joined into one key as before.
+            row("zero-width space after") << QStringLiteral("abcd\u200B") << "abcd";
+            row("soft hyphen inside") << QStringLiteral("ab\u00ADcd") << "abcd";
+            row("direction marks and overrides")
+                << QStringLiteral("\u200Eab\u200Fc\u202A\u202Bd\u202C\u202D\u202E") << "abcd";
+            row("direction isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069d") << "abcd";
+            row("word joiner and byte order mark")
+                << QStringLiteral("\uFEFFab\u2060cd\uFEFF") << "abcd";
+            row("other invisible format characters")
+                << QStringLiteral("a\u061Cb\u180Ec\u2061\u2062\u2063\u2064d\U0001D173") << "abcd";
+            row("tags after a letter")
+                << QStringLiteral("abcd\U000E0001\U000E0067\U000E0062\U000E007F") << "abcd";
+            row("format characters at the limit")
+                << QStringLiteral("abcd\u200Befgh\u00ADijkl\u2060mnop\uFEFFq")
+                << "abcdefghijklmnop";
+            row("only format characters") << QStringLiteral("\u200B\u00AD\u200E\uFEFF") << "";
+            // Spaces, no-break spaces, any script and emoji joined into one key as before; the
+            // joiners shape what is shown, the tags after an emoji make a flag, and the number
+            // sign before Arabic digits shows.
             row("spaces, letters and emoji kept")
                 << QStringLiteral("a b\u00A0\u043A\u043B\U0001F469\u200D\U0001F4BB")
                 << QStringLiteral("a b\u00A0\u043A\u043B\U0001F469\u200D\U0001F4BB");
+            row("non-joiner kept") << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647")
+                                   << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647");
+            row("flag of Scotland kept") << "key " + scotland << "key " + scotland;
+            row("number sign kept") << QStringLiteral("\u0600\u0661\u0662\u0663")
+                                    << QStringLiteral("\u0600\u0661\u0662\u0663");
         }
     }
-    void pastedControlCharactersAreDropped() {
+    void pastedInvisibleCharactersAreDropped() {
         QFETCH(bool, inPrompt);
         QFETCH(QString, pasted);
         QFETCH(QString, key);
@@ -203,6 +230,43 @@ private slots:
         QTest::keySequence(field, QKeySequence::Paste);
         QTest::keyClicks(field, QStringLiteral("Z"));
         QCOMPARE(field->text(), QStringLiteral("abxyZcd"));
+    }
+
+    // Invisible characters are dropped however they come in, not with a paste alone.
+    void invisibleCharactersAreDroppedHoweverTheyArrive_data() {
+        QTest::addColumn<bool>("inPrompt");
+        QTest::addColumn<QString>("way");
+        for (const bool inPrompt : {false, true}) {
+            for (const char* way : {"typed", "set by code", "dropped"}) {
+                const QString window = inPrompt ? "prompt, " : "main window, ";
+                QTest::newRow(qPrintable(window + way)) << inPrompt << QString::fromLatin1(way);
+            }
+        }
+    }
+    void invisibleCharactersAreDroppedHoweverTheyArrive() {
+        QFETCH(bool, inPrompt);
+        QFETCH(QString, way);
+        QLineEdit* field = inPrompt ? prompt->edtSecret : f.window->edtSecret;
+        field->clear();
+        const QString input = QStringLiteral("ab\u200Bc\u00ADd\u2066\n");
+        if (way == QLatin1String("typed")) {
+            // What no key gives, an input method hands over.
+            QInputMethodEvent commit;
+            commit.setCommitString(input);
+            QApplication::sendEvent(field, &commit);
+        } else if (way == QLatin1String("set by code")) {
+            field->setText(input);
+        } else {
+            QMimeData dragged;
+            dragged.setText(input);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(field, &drop);
+        }
+        QCOMPARE(field->text(), QStringLiteral("abcd"));
     }
 
     void escapeAndCloseDoNothing() {
