@@ -1,8 +1,9 @@
 // Pasting one line without a space into a pane of the main window's clear-text size, from
 // the paste to the pane drawn: the clear-text pane's wrapping (words at their boundaries, a line
 // without a place to break anywhere) against a pane that always wraps anywhere, as the
-// cipher-text pane does, in the same run (target: the same, and 10 MiB at most about 10 times
-// 1 MiB; at word boundaries alone, 1 MiB took minutes).
+// cipher-text pane does, in the same run (target: 10 MiB about 10 times 1 MiB, and at most
+// about twice the other pane, which lays the line out once where the clear-text pane lays it out
+// when its wrapping changes and again for the cursor; at word boundaries, 1 MiB took minutes).
 
 #include <benchmark/benchmark.h>
 
