@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include "core/CodebaseStd.h"
+#include "core/TextWrap.h"
 #include "platform/Services.h"
 
 namespace core {
@@ -82,6 +83,9 @@ int printTextOn(QPagedPaintDevice& device, const QString& text, const QFont& fon
         points.setPointSizeF(10);  // sizes in points scale with the device
     document.setDefaultFont(points);
     document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(linearWrapMode(text));
+    document.setDefaultTextOption(option);
     document.setPlainText(text);
     document.setTextWidth(kTextWidth * scale);
 

@@ -29,6 +29,7 @@
 #include "workbench/FeedbackList.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
+#include "workbench/LinearWrap.h"
 #include "workbench/ProgressWheel.h"
 #include "workbench/SecretInput.h"
 #include "workbench/tbMain.h"
@@ -174,6 +175,7 @@ void wMain::CreateControls() {
     edtClearText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edtClearText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtClearText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    keepWrapLinear(edtClearText);
     edtClearText->setTabChangesFocus(true);
     edtClearText->setTextColor(QColor(0, 0, 0));
     edtClearText->Caption = QStringLiteral("Clear Text Entered / Displayed Here ...");

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 
 #include "core/CodebaseStd.h"
-#include "core/LineReader.h"
 #include "platform/PendingFile.h"
 #include "platform/Services.h"
+#include "workbench/CipherTextFormat.h"
 #include "workbench/FileOperationGuard.h"
 #include "workbench/GhostField.h"
 #include "workbench/wMain.h"
@@ -30,15 +30,9 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-QByteArray fileContent(const QString& message) {
-    return (QStringLiteral("<xHeader>") + kHeaderText + QStringLiteral("</xHeader>\n<xMessage>") +
-            message + QStringLiteral("</xMessage>\n"))
-        .toUtf8();
-}
-
 }  // namespace
 
-// Two tagged lines: the header, then the cipher-text pane exactly as it stands.
+// The header line, then the cipher-text pane exactly as it stands.
 void wMain::sSaveFile() {
     if (FileOperationGuard::running()) return;
     // A pane that shows its caption holds no cipher text.
@@ -48,7 +42,7 @@ void wMain::sSaveFile() {
         return;
     }
     // Checked before anything is asked or written: Open would refuse a larger file.
-    const QByteArray content = fileContent(edtCipherText->realText());
+    const QByteArray content = CipherTextFormat::compose(kHeaderText, edtCipherText->realText());
     if (content.size() > kMaxCipherTextFile) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("S2: The Encrypted Text Is Too Large to Save as a File ...") +
@@ -73,7 +67,8 @@ void wMain::sSaveFile() {
     }
 }
 
-// Reads the two lines by position and puts the message into the cipher-text pane.
+// Puts the message of the chosen file into the cipher-text pane; a file that is no cipher-text
+// file is refused, the pane unchanged.
 void wMain::sOpenFile() {
     if (FileOperationGuard::running()) return;
     platform::FileDialogRequest request;
@@ -93,16 +88,14 @@ void wMain::sOpenFile() {
     QFile file(path);
     if (!info.isFile() || info.size() > kMaxCipherTextFile || !file.open(QIODevice::ReadOnly))
         return failed();
-    // The bound holds for the two lines together, also when the file grows meanwhile.
-    core::LineReader reader(file);
-    bool cut = false;
-    const QByteArray header = reader.next(kMaxCipherTextFile, &cut);
-    if (cut) return failed();
-    const QByteArray message = reader.next(kMaxCipherTextFile - header.size(), &cut);
-    if (cut) return failed();
-    xHeader = mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(header), QStringLiteral("xHeader"));
-    xMessage =
-        mCodebaseStd::fParseXMLTypeFile(QString::fromUtf8(message), QStringLiteral("xMessage"));
+    // The bound holds also when the file grows meanwhile.
+    const QByteArray content = file.read(kMaxCipherTextFile + 1);
+    if (content.size() > kMaxCipherTextFile || file.error() != QFileDevice::NoError)
+        return failed();
+    const std::optional<CipherTextFormat::Content> parsed = CipherTextFormat::parse(content);
+    if (!parsed) return failed();
+    xHeader = parsed->header;
+    xMessage = parsed->message;
     const BusyCursor busy;
     edtCipherText->setText(xMessage);
     // Lays the text out now, under the busy cursor, rather than at the next paint.

@@ -8,6 +8,7 @@
 #include "core/TextPrinter.h"
 #include "tests/testsupport/FakeServices.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/testsupport/ThreadTime.h"
 #include "tests/windows/PdfPages.h"
 
 namespace {
@@ -117,6 +118,28 @@ private slots:
                 printed << it.next().captured();
         }
         QCOMPARE(printed, numbered);
+    }
+
+    // A line without a place to break lays out in time linear in its length: it prints at
+    // about the cost of as many characters of words, both measured in this thread's processor
+    // time in the same run. Laid out at word boundaries, it cost some 12 times as much.
+    void lineWithoutSpacesPrintsAtTheCostOfWords() {
+        const qsizetype size = 300000;
+        const auto cost = [](const QString& text) {
+            QTemporaryDir dir;
+            QPdfWriter pdf(dir.filePath(QStringLiteral("out.pdf")));
+            const qint64 start = testsupport::threadTime();
+            core::printTextOn(pdf, text, QApplication::font());
+            return testsupport::threadTime() - start;
+        };
+        const QString words = QStringLiteral("word ").repeated(size / 5);
+        const QString line(size, u'x');
+        cost(words);  // fonts and caches filled first
+        const qint64 wordsCost = cost(words);
+        const qint64 lineCost = cost(line);
+        QVERIFY2(lineCost < 4 * wordsCost, qPrintable(QStringLiteral("%1 ms against %2 ms")
+                                                          .arg(lineCost / 1000000)
+                                                          .arg(wordsCost / 1000000)));
     }
 
     void emptyTextPrintsNothing() {

@@ -74,22 +74,28 @@ private slots:
         QVERIFY(f.fakes->messages->shown.isEmpty());
     }
 
+    // Whatever the pane holds when Save accepts it comes back exactly, the file keeping the
+    // pane's text between the tags as it stands.
     void saveAndOpenRoundTrip_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("reopened");
-        QTest::newRow("base64") << "bUquwdpL+KPBiFw="
-                                << "bUquwdpL+KPBiFw=";
-        QTest::newRow("non-ASCII") << "clé ünïcode"
-                                   << "clé ünïcode";
-        // Only the first two lines are read back.
-        QTest::newRow("line end inside")
-            << "first\nsecond" << mCodebaseStd::fParseXMLTypeFile("<xMessage>first", "xMessage");
+        QByteArray wrapped = QByteArray(200, '\x5a').toBase64();
+        for (qsizetype i = 76; i < wrapped.size(); i += 77) wrapped.insert(i, '\n');
+        QTest::newRow("base64") << "bUquwdpL+KPBiFw=";
+        QTest::newRow("non-ASCII") << "clé ünïcode";
+        QTest::newRow("line breaks") << "first\nsecond\nthird";
+        QTest::newRow("CR LF") << "first\r\nsecond\r\n";
+        QTest::newRow("wrapped Base64") << QString::fromLatin1(wrapped + '\n');
+        QTest::newRow("line break at either end") << "\nbUquwdpL+KPBiFw=\n";
+        QTest::newRow("line breaks only") << "\n\n";
+        QTest::newRow("blanks around lines") << "  first \n\n\t second  ";
+        QTest::newRow("line separator") << "first\u2028second";
+        QTest::newRow("tags inside") << "a</xMessage>\n<xMessage>b</xMessage>\nc</xMessage>";
     }
     void saveAndOpenRoundTrip() {
         QFETCH(QString, text);
-        QFETCH(QString, reopened);
         const QString path = dir.filePath("cipher");
         fill(f.window->edtCipherText, text);
+        const QString held = f.window->edtCipherText->realText();
         f.fakes->fileDialogs->saveAnswers << path;
         f.window->sSaveFile();
         const auto& request = f.fakes->fileDialogs->saved.last();
@@ -97,13 +103,61 @@ private slots:
         QCOMPARE(request.title, QStringLiteral("Save Encrypted File"));
         QCOMPARE(request.prompt, QStringLiteral("Zandrel Save"));
         QCOMPARE(WorkbenchFixture::read(path),
-                 ("<xHeader></xHeader>\n<xMessage>" + text + "</xMessage>\n").toUtf8());
+                 ("<xHeader></xHeader>\n<xMessage>" + held + "</xMessage>\n").toUtf8());
 
         fill(f.window->edtCipherText, "something else");
         f.fakes->fileDialogs->openAnswers << path;
         f.window->sOpenFile();
-        QCOMPARE(f.window->edtCipherText->realText(), reopened);
         QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.window->edtCipherText->realText(), held);
+        QCOMPARE(f.window->xMessage, held);
+    }
+
+    // Files of other writers: the two-line layout opens as it always did; a file that is no
+    // cipher-text file is refused with a warning, the pane unchanged.
+    void openingOtherFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");  // null: refused
+        const QString refused;
+        QTest::newRow("CR LF line ends")
+            << QByteArray("<xHeader>from elsewhere</xHeader>\r\n<xMessage>abc</xMessage>\r\n")
+            << "abc";
+        QTest::newRow("no last line end")
+            << QByteArray("<xHeader></xHeader>\n<xMessage>abc</xMessage>") << "abc";
+        QTest::newRow("lines after the second")
+            << QByteArray("<xHeader></xHeader>\n<xMessage>abc</xMessage>\nmore\n") << "abc";
+        QTest::newRow("blanks around the tags")
+            << QByteArray("<xHeader></xHeader>\n  <xMessage> abc </xMessage>  \n") << " abc ";
+        QTest::newRow("empty message")
+            << QByteArray("<xHeader></xHeader>\n<xMessage></xMessage>\n") << "";
+        QTest::newRow("no closing tag")
+            << QByteArray("<xHeader></xHeader>\n<xMessage>abc\ndef\n") << refused;
+        QTest::newRow("closing tag before the opening one")
+            << QByteArray("<xHeader></xHeader>\nabc</xMessage><xMessage>\n") << refused;
+        QTest::newRow("no header tag")
+            << QByteArray("header\n<xMessage>abc</xMessage>\n") << refused;
+        QTest::newRow("header line only") << QByteArray("<xHeader></xHeader>\n") << refused;
+        QTest::newRow("both tags on one line")
+            << QByteArray("<xHeader></xHeader><xMessage>abc</xMessage>\n") << refused;
+        QTest::newRow("empty file") << QByteArray() << refused;
+        QTest::newRow("plain text") << QByteArray("Dear Sir,\nthe text.\n") << refused;
+    }
+    void openingOtherFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = dir.filePath("other");
+        WorkbenchFixture::write(path, content);
+        fill(f.window->edtCipherText, "keep me");
+        f.fakes->fileDialogs->openAnswers << path;
+        f.window->sOpenFile();
+        if (message.isNull()) {
+            QCOMPARE(f.fakes->messages->explanations(),
+                     QStringList{"O1: An Error Occurred Opening Text Input Stream ..."});
+            QCOMPARE(f.window->edtCipherText->realText(), QStringLiteral("keep me"));
+            return;
+        }
+        QVERIFY(f.fakes->messages->shown.isEmpty());
+        QCOMPARE(f.window->edtCipherText->realText(), message);
     }
 
     // A save that fails part-way (past a file-size limit, as on a full disk) warns and leaves
