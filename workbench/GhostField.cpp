@@ -57,6 +57,9 @@ QColor GhostField::textColor() const {
 }
 
 void GhostField::setTextColor(const QColor& color) {
+    // Called on every text change; a palette set anew each time can keep memory in the text
+    // layout on some Qt builds, so only a real change sets one.
+    if (textColor() == color) return;
     QPalette p = palette();
     p.setColor(QPalette::Text, color);
     setPalette(p);
