@@ -73,7 +73,7 @@ private slots:
         if (download) {
             QTemporaryDir folder;
             const QString file = folder.filePath(QStringLiteral("z.zip"));
-            std::unique_ptr<platform::Download> started = http->download(url, file);
+            std::unique_ptr<platform::Download> started = http->download(url, file, 5, 30);
             QSignalSpy failed(started.get(), &platform::Download::error);
             QVERIFY(failed.wait(10000));
             QCOMPARE(failed.first().first().toInt(),
