@@ -322,10 +322,12 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, title);
-        // Short limits, so that the rows that end by time end soon; the others must end by
-        // their own rule before these.
-        update::setPageTimeoutSeconds(1);
-        update::setDownloadStallSeconds(1);
+        // The rows that end by time end soon; the others keep the program's limits, and must
+        // end by their own rule long before these.
+        if (title == QLatin1String("Error: 4")) {
+            update::setPageTimeoutSeconds(1);
+            update::setDownloadStallSeconds(1);
+        }
         writeOldRelease();
         const qint64 before = testsupport::peakMemory();
         QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Kind(kind), status, body});
