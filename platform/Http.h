@@ -28,7 +28,11 @@ public:
     virtual QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) = 0;
     // Starts a GET whose body is written to filePath. Progress gives the bytes received so far
     // and the total (-1 when unknown); a reply with an error status is an error, not a file.
-    virtual std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) = 0;
+    // The reply's status and header fields must arrive within headSeconds of each request, and
+    // a transfer that receives nothing for stallSeconds fails: whatever the server does, the
+    // download ends.
+    virtual std::unique_ptr<Download> download(const QUrl& url, const QString& filePath,
+                                               int headSeconds, int stallSeconds) = 0;
 };
 
 }  // namespace platform

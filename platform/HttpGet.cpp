@@ -1,17 +1,20 @@
 #include "platform/HttpGet.h"
 
 #include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
 
+#include "platform/ContentDecoder.h"
 #include "platform/QtHttp.h"
 
 namespace platform {
 
 namespace {
 
-int statusOf(const QNetworkReply* reply) {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
+// Body bytes handed on in one turn of the event loop before the others get theirs: a small
+// packed body can unpack to gigabytes, and Cancel must still act at once.
+constexpr qint64 kBytesPerTurn = 4 * 1024 * 1024;
+// Reads while the head is incomplete stay small, so what is held never goes far past its bound.
+constexpr qint64 kHeadRead = 16 * 1024;
 
 bool isSuccess(int status) {
     return status >= 200 && status < 300;
@@ -21,86 +24,261 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The codes Qt's own client gives these statuses, so that the window shows the same numbers.
+int statusError(int status) {
+    switch (status) {
+        case 400:
+        case 418:
+            return QNetworkReply::ProtocolInvalidOperationError;
+        case 401:
+            return QNetworkReply::AuthenticationRequiredError;
+        case 403:
+            return QNetworkReply::ContentAccessDenied;
+        case 404:
+            return QNetworkReply::ContentNotFoundError;
+        case 405:
+            return QNetworkReply::ContentOperationNotPermittedError;
+        case 407:
+            return QNetworkReply::ProxyAuthenticationRequiredError;
+        case 409:
+            return QNetworkReply::ContentConflictError;
+        case 410:
+            return QNetworkReply::ContentGoneError;
+        case 500:
+            return QNetworkReply::InternalServerError;
+        case 501:
+            return QNetworkReply::OperationNotImplementedError;
+        case 503:
+            return QNetworkReply::ServiceUnavailableError;
+        default:
+            if (status > 500) return QNetworkReply::UnknownServerError;
+            if (status > 400) return QNetworkReply::UnknownContentError;
+            return QNetworkReply::ProtocolFailure;
+    }
+}
+
+int socketError(QAbstractSocket::SocketError error) {
+    switch (error) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return QNetworkReply::ConnectionRefusedError;
+        case QAbstractSocket::RemoteHostClosedError:
+            return QNetworkReply::RemoteHostClosedError;
+        case QAbstractSocket::HostNotFoundError:
+            return QNetworkReply::HostNotFoundError;
+        case QAbstractSocket::SocketTimeoutError:
+            return QNetworkReply::TimeoutError;
+        case QAbstractSocket::SslHandshakeFailedError:
+            return QNetworkReply::SslHandshakeFailedError;
+        case QAbstractSocket::ProxyConnectionRefusedError:
+            return QNetworkReply::ProxyConnectionRefusedError;
+        case QAbstractSocket::ProxyConnectionClosedError:
+            return QNetworkReply::ProxyConnectionClosedError;
+        case QAbstractSocket::ProxyNotFoundError:
+            return QNetworkReply::ProxyNotFoundError;
+        case QAbstractSocket::ProxyConnectionTimeoutError:
+            return QNetworkReply::ProxyTimeoutError;
+        case QAbstractSocket::ProxyAuthenticationRequiredError:
+            return QNetworkReply::ProxyAuthenticationRequiredError;
+        default:
+            return QNetworkReply::UnknownNetworkError;
+    }
+}
+
 }  // namespace
 
-HttpGet::HttpGet(const QUrl& url, bool plainLoopback, QObject* parent)
-    : QObject(parent), plainLoopback_(plainLoopback) {
-    request(url);
+HttpGet::HttpGet(const QUrl& url, bool plainLoopback, Limits limits, QObject* parent)
+    : QObject(parent), plainLoopback_(plainLoopback), limits_(limits) {
+    headTimer_.setSingleShot(true);
+    stallTimer_.setSingleShot(true);
+    connect(&headTimer_, &QTimer::timeout, this, [this] {
+        end(QNetworkReply::TimeoutError,
+            QStringLiteral("No reply within %1 ms").arg(limits_.headMilliseconds));
+    });
+    connect(&stallTimer_, &QTimer::timeout, this, [this] {
+        end(QNetworkReply::TimeoutError,
+            QStringLiteral("Nothing received for %1 ms").arg(limits_.stallMilliseconds));
+    });
+    // From the event loop, so that even a failure at once reaches a receiver connected after
+    // construction.
+    QMetaObject::invokeMethod(
+        this, [this, url] { request(url); }, Qt::QueuedConnection);
 }
 
 HttpGet::~HttpGet() {
-    dropReply();
+    dropSocket();
 }
 
 void HttpGet::abort() {
-    dropReply();
+    stopped_ = true;
+    dropSocket();
 }
 
 void HttpGet::request(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    reply_ = manager_.get(request);
-    reply_->setReadBufferSize(kReadBufferSize);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpGet::followRedirect);
-    connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::read);
-    connect(reply_, &QNetworkReply::finished, this, &HttpGet::replyFinished);
+    dropSocket();
+    if (stopped_) return;
+    url_ = url;
+    response_ = HttpResponse();
+    decoder_.reset();
+    inputEnded_ = false;
+    total_ = -1;
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+    socket_ = socket;
+    socket->setReadBufferSize(kReadBufferSize);
+    const auto inputEnded = [this] {
+        inputEnded_ = true;
+        read();
+    };
+    connect(socket, &QIODevice::readyRead, this, &HttpGet::read);
+    connect(socket, &QIODevice::readChannelFinished, this, inputEnded);
+    connect(socket, &QAbstractSocket::disconnected, this, inputEnded);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpGet::socketFailed);
+    if (limits_.headMilliseconds > 0) headTimer_.start(limits_.headMilliseconds);
+    if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    if (tls) {
+        auto* secure = static_cast<QSslSocket*>(socket);
+        connect(secure, &QSslSocket::encrypted, this, &HttpGet::sendRequest);
+        secure->connectToHostEncrypted(url.host(), port);
+    } else {
+        connect(socket, &QAbstractSocket::connected, this, &HttpGet::sendRequest);
+        socket->connectToHost(url.host(), port);
+    }
+}
+
+void HttpGet::sendRequest() {
+    QByteArray target = url_.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) target = "/";
+    if (url_.hasQuery()) target += '?' + url_.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url_.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url_.port() != -1) host += ':' + QByteArray::number(url_.port());
+    socket_->write("GET " + target + " HTTP/1.1\r\nHost: " + host +
+                   "\r\nAccept-Encoding: gzip, deflate\r\nConnection: close\r\n\r\n");
 }
 
 void HttpGet::read() {
-    if (followRedirect()) return;
-    const QByteArray bytes = reply_->readAll();
-    // An error page is not what was asked for: it is read and dropped.
-    if (bytes.isEmpty() || !isSuccess(statusOf(reply_))) return;
-    received_ += bytes.size();
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    emit bodyReceived(bytes, received_, length.isValid() ? length.toLongLong() : -1);
+    readQueued_ = false;
+    qint64 budget = kBytesPerTurn;
+    while (socket_) {
+        if (decoder_ && !decoder_->needsInput()) {
+            if (budget <= 0) break;
+            const QByteArray piece = decoder_->pull(kReadBufferSize);
+            if (decoder_->failed()) {
+                end(QNetworkReply::ProtocolFailure, QStringLiteral("A corrupt packed body"));
+                return;
+            }
+            budget -= piece.size();
+            if (!piece.isEmpty() && !handOnPiece(piece)) return;
+            continue;
+        }
+        if (response_.state() == HttpResponse::State::Complete) {
+            if (decoder_ && !decoder_->atEnd())
+                end(QNetworkReply::ProtocolFailure, QStringLiteral("A packed body cut short"));
+            else
+                end(QNetworkReply::NoError, {});
+            return;
+        }
+        const qint64 available = socket_->bytesAvailable();
+        if (available <= 0) {
+            if (!inputEnded_) return;
+            if (!response_.endOfInput()) {
+                end(QNetworkReply::RemoteHostClosedError,
+                    QStringLiteral("The connection closed before the reply ended"));
+                return;
+            }
+            continue;
+        }
+        if (budget <= 0) break;
+        const bool hadHead = response_.hasHead();
+        const QByteArray bytes =
+            socket_->read(std::min(available, hadHead ? kReadBufferSize : kHeadRead));
+        if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+        const QByteArray body = response_.feed(bytes);
+        if (response_.state() == HttpResponse::State::Malformed) {
+            end(QNetworkReply::ProtocolFailure, response_.problem());
+            return;
+        }
+        if (!hadHead && response_.hasHead() && !takeHead()) return;
+        if (body.isEmpty()) continue;
+        if (decoder_) {
+            decoder_->push(body);
+        } else {
+            budget -= body.size();
+            if (!handOnPiece(body)) return;
+        }
+    }
+    // More is waiting than one turn takes: the rest on the next.
+    if (socket_ && !readQueued_) {
+        readQueued_ = true;
+        QMetaObject::invokeMethod(this, &HttpGet::read, Qt::QueuedConnection);
+    }
 }
 
-// Moves on to the next hop once a reply's headers say it is a redirect; true when it did (or
-// ended the transfer instead).
-bool HttpGet::followRedirect() {
-    if (!reply_ || !isRedirect(statusOf(reply_))) return false;
-    const QByteArray location = reply_->rawHeader("Location");
-    if (location.isEmpty()) return false;
-    const QUrl target = reply_->url().resolved(QUrl::fromEncoded(location));
-    dropReply();
-    if (++redirects_ > kMaxRedirects)
-        end(QNetworkReply::TooManyRedirectsError, QStringLiteral("Too many redirects"));
-    else if (!QtHttp::isPermittedAddress(target, plainLoopback_))
-        end(QNetworkReply::InsecureRedirectError,
-            QStringLiteral("Refused redirect to %1").arg(target.toDisplayString()));
-    else
-        request(target);
+bool HttpGet::takeHead() {
+    headTimer_.stop();
+    const int status = response_.status();
+    const QByteArray location = response_.field("location");
+    if (isRedirect(status) && !location.isEmpty()) {
+        const QUrl target = url_.resolved(QUrl::fromEncoded(location));
+        if (++redirects_ > kMaxRedirects)
+            end(QNetworkReply::TooManyRedirectsError, QStringLiteral("Too many redirects"));
+        else if (!QtHttp::isPermittedAddress(target, plainLoopback_))
+            end(QNetworkReply::InsecureRedirectError,
+                QStringLiteral("Refused redirect to %1").arg(target.toDisplayString()));
+        else
+            request(target);
+        return false;
+    }
+    // An error page is not what was asked for: it is not read.
+    if (!isSuccess(status)) {
+        end(statusError(status), QStringLiteral("HTTP status %1").arg(status));
+        return false;
+    }
+    decoder_ = ContentDecoder::forCoding(response_.field("content-encoding"));
+    if (decoder_ && decoder_->failed()) {
+        end(QNetworkReply::ProtocolFailure, QStringLiteral("An unknown content coding"));
+        return false;
+    }
+    // A packed body's announced length is that of the packed bytes, not of what they give.
+    total_ = decoder_ ? -1 : response_.contentLength();
     return true;
 }
 
-void HttpGet::replyFinished() {
-    if (followRedirect()) return;
-    read();
-    QNetworkReply* reply = reply_.data();
-    if (!reply) return;
-    const int status = statusOf(reply);
-    if (reply->error() != QNetworkReply::NoError)
-        end(reply->error(), reply->errorString());
-    else if (!isSuccess(status))
-        end(QNetworkReply::ProtocolFailure, QStringLiteral("HTTP status %1").arg(status));
-    else
-        end(QNetworkReply::NoError, {});
+bool HttpGet::handOnPiece(const QByteArray& piece) {
+    received_ += piece.size();
+    // The receiver may stop the transfer, or let this object go.
+    const QPointer<HttpGet> alive(this);
+    emit bodyReceived(piece, received_, total_);
+    return alive && socket_;
+}
+
+void HttpGet::socketFailed() {
+    if (!socket_) return;
+    // A server that closes the connection may have sent all it meant to; the reply says.
+    if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
+        inputEnded_ = true;
+        read();
+        return;
+    }
+    end(socketError(socket_->error()), socket_->errorString());
 }
 
 void HttpGet::end(int error, const QString& message) {
-    dropReply();
+    stopped_ = true;
+    dropSocket();
     emit finished(error, message);
 }
 
-void HttpGet::dropReply() {
-    if (!reply_) return;
-    QNetworkReply* reply = reply_.data();
-    reply_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+void HttpGet::dropSocket() {
+    headTimer_.stop();
+    stallTimer_.stop();
+    if (!socket_) return;
+    QTcpSocket* socket = socket_.data();
+    socket_.clear();
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 }  // namespace platform

@@ -1,31 +1,47 @@
 #pragma once
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <memory>
 
-class QNetworkReply;
+#include "platform/HttpResponse.h"
+
+class QTcpSocket;
 
 namespace platform {
 
-// One GET that follows redirects itself, a new request per hop, so that every hop is held to
-// the same address rule as the first one and only the body of the last reply is handed on.
+class ContentDecoder;
+
+// One GET over HTTP/1.1 on a socket of its own, HTTPS or (for tests) plain http. Everything the
+// server sends is held to bounds, since Qt's own client bounds neither the reply head's size
+// nor its time: the head must arrive within a time and a number of bytes, a transfer that
+// receives nothing for a while ends, and the body is read only as fast as it is handed on.
+// Redirects are followed by a new request per hop, each held to the same address rule as the
+// first one; only the body of the last reply is handed on, unpacked when the server packed it.
 class HttpGet : public QObject {
     Q_OBJECT
 public:
     // More hops than this, a loop among them, is a failure.
     static constexpr int kMaxRedirects = 8;
 
-    // The most a reply holds that has not been handed on yet. When it is full, Qt stops reading
-    // from the connection until the receiver has taken the bytes, so however fast a server
-    // sends, memory holds no more than this (and the system's socket buffers).
+    // The most that is read off the connection and not yet handed on: the socket stops reading
+    // when it holds this much, so however fast a server sends, memory holds no more than this
+    // (and the system's socket buffers).
     static constexpr qint64 kReadBufferSize = 512 * 1024;
+
+    struct Limits {
+        // From each request to the end of its reply's head; 0 waits for ever.
+        int headMilliseconds = 0;
+        // Without a byte from the server; 0 waits for ever.
+        int stallMilliseconds = 0;
+    };
 
     // Starts at once; the address must already have been checked. Redirects are held to the
     // rule of QtHttp::isPermittedAddress with plainLoopback.
-    HttpGet(const QUrl& url, bool plainLoopback, QObject* parent = nullptr);
+    HttpGet(const QUrl& url, bool plainLoopback, Limits limits, QObject* parent = nullptr);
     ~HttpGet() override;
 
     // Stops the transfer; no signal follows.
@@ -33,7 +49,8 @@ public:
 
 signals:
     // Body bytes of the final, successful reply as they arrive, at most kReadBufferSize at a
-    // time, with the count so far and the total the server announced (-1 when it did not).
+    // time, with the count so far and the total the server announced (-1 when it did not, or
+    // when it packed the body, whose unpacked size it does not say).
     void bodyReceived(const QByteArray& bytes, qint64 received, qint64 total);
     // Sent once: QNetworkReply::NoError when the whole body has arrived, otherwise the failure
     // as a QNetworkReply::NetworkError code.
@@ -41,17 +58,32 @@ signals:
 
 private:
     void request(const QUrl& url);
+    void sendRequest();
+    // Reads what has arrived, a bounded amount per turn of the event loop.
     void read();
-    bool followRedirect();
-    void replyFinished();
+    // Acts on a complete head: follows a redirect, fails on an error status, or prepares the
+    // body; false when the transfer ended or moved on.
+    bool takeHead();
+    // Hands on body bytes; false when the receiver stopped the transfer.
+    bool handOnPiece(const QByteArray& piece);
+    void socketFailed();
     void end(int error, const QString& message);
-    void dropReply();
+    void dropSocket();
 
-    QNetworkAccessManager manager_;
-    QPointer<QNetworkReply> reply_;
+    QPointer<QTcpSocket> socket_;
+    QUrl url_;
     bool plainLoopback_;
+    Limits limits_;
+    QTimer headTimer_;
+    QTimer stallTimer_;
+    HttpResponse response_;
+    std::unique_ptr<ContentDecoder> decoder_;
+    bool inputEnded_ = false;
+    bool readQueued_ = false;
+    bool stopped_ = false;
     int redirects_ = 0;
     qint64 received_ = 0;
+    qint64 total_ = -1;
 };
 
 }  // namespace platform

@@ -17,7 +17,8 @@ namespace {
 
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback) {
+    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback,
+               HttpGet::Limits limits) {
         if (!QtHttp::isPermittedAddress(url, plainLoopback)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
@@ -32,7 +33,7 @@ public:
         // Nothing is destroyed once the program quits: stop then, so that no temporary file
         // stays behind.
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QtDownload::stop);
-        get_ = new HttpGet(url, plainLoopback, this);
+        get_ = new HttpGet(url, plainLoopback, limits, this);
         connect(get_, &HttpGet::bodyReceived, this, &QtDownload::write);
         connect(get_, &HttpGet::finished, this, &QtDownload::finish);
     }
@@ -119,7 +120,7 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
     QByteArray body;
     bool done = false;
     bool complete = false;
-    HttpGet request(url, plainLoopback_);
+    HttpGet request(url, plainLoopback_, HttpGet::Limits{std::max(0, timeoutSeconds) * 1000, 0});
     const auto stop = [&] {
         done = true;
         loop.quit();
@@ -143,8 +144,10 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
     return complete ? body : QByteArray();
 }
 
-std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath) {
-    return std::make_unique<QtDownload>(url, filePath, plainLoopback_);
+std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath,
+                                           int headSeconds, int stallSeconds) {
+    return std::make_unique<QtDownload>(url, filePath, plainLoopback_,
+                                        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000});
 }
 
 }  // namespace platform

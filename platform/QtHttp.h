@@ -17,13 +17,17 @@ public:
     // every byte of the reply is on disk, so a failure, a cancel or quitting never leaves half a
     // file behind, and a file that held the name before stays as it was until then.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
-    // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError.
-    std::unique_ptr<Download> download(const QUrl& url, const QString& filePath) override;
+    // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError,
+    // a reply head that is too long or malformed with ProtocolFailure, and a head that does not
+    // come in time or a transfer that stalls with TimeoutError.
+    std::unique_ptr<Download> download(const QUrl& url, const QString& filePath, int headSeconds,
+                                       int stallSeconds) override;
 
     static constexpr int FileError = 1000;
-    // A download whose server announces no length stops with UnknownContentError beyond this,
-    // and the bytes written so far are dropped. One with a length ends there: Qt hands on no
-    // more, and should more ever arrive, that is a ProtocolFailure before it reaches the file.
+    // A download whose server announces no length, or packs the body, stops with
+    // UnknownContentError beyond this many bytes (unpacked), and the bytes written so far are
+    // dropped. One with a length ends there: the reader hands on no more, and should more ever
+    // arrive, that is a ProtocolFailure before it reaches the file.
     static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
 
     // For tests only, whose own server speaks plain http on this machine: allows http to

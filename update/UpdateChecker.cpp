@@ -8,8 +8,10 @@ namespace update {
 
 namespace {
 constexpr int kPageTimeoutSeconds = 5;
+constexpr int kDownloadStallSeconds = 30;
 QUrl folderOverride;
 int timeoutOverride = 0;
+int stallOverride = 0;
 }  // namespace
 
 void installUpdateChecker() {
@@ -31,12 +33,20 @@ int pageTimeoutSeconds() {
     return timeoutOverride > 0 ? timeoutOverride : kPageTimeoutSeconds;
 }
 
+int downloadStallSeconds() {
+    return stallOverride > 0 ? stallOverride : kDownloadStallSeconds;
+}
+
 void setUpdateFolder(const QUrl& folder) {
     folderOverride = folder;
 }
 
 void setPageTimeoutSeconds(int seconds) {
     timeoutOverride = seconds;
+}
+
+void setDownloadStallSeconds(int seconds) {
+    stallOverride = seconds;
 }
 
 }  // namespace update

@@ -101,7 +101,8 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
     wAutoUpdate* progress = wAutoUpdate::instance();
     progress->Associate(shared_from_this());
     progress->stTitle->setText(UpdateName);
-    download_ = platform::services().http->download(QUrl(UpdateURL), file);
+    download_ = platform::services().http->download(
+        QUrl(UpdateURL), file, update::pageTimeoutSeconds(), update::downloadStallSeconds());
     platform::Download* started = download_.get();
     connect(started, &platform::Download::receiveProgress, this,
             &cAutoUpdate::Event_ReceiveProgress);

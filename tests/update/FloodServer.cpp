@@ -71,7 +71,8 @@ bool FloodServer::answer(int socket) {
 
     const QByteArray body(256 * 1024, 'z');
     while (!stop_) {
-        if (!ready(socket, POLLOUT)) continue;
+        blocked_ = !ready(socket, POLLOUT);
+        if (blocked_) continue;
         const ssize_t put =
             send(socket, body.constData(), size_t(body.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put > 0)

@@ -23,6 +23,8 @@ public:
     qint64 sent() const { return sent_; }
     // True once the client has closed the connection.
     bool closedByClient() const { return closed_; }
+    // True while the client takes nothing: the system's buffers towards it are full.
+    bool blocked() const { return blocked_; }
 
 private:
     void run();
@@ -33,6 +35,7 @@ private:
     quint16 port_ = 0;
     std::atomic<qint64> sent_{0};
     std::atomic<bool> closed_{false};
+    std::atomic<bool> blocked_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
 #include "tests/update/LoopbackServer.h"
 
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -65,19 +66,31 @@ void LoopbackServer::read(QTcpSocket* socket) {
 
     QByteArray header = "HTTP/1.1 " + QByteArray::number(reply.status) +
                         (reply.status == 200 ? " OK" : " Error") + "\r\n";
+    if (reply.kind == Reply::EndlessHead) {
+        socket->write(header);
+        if (!reply.body.isEmpty()) keepWriting(socket, reply.body);
+        return;
+    }
+    header += reply.fields;
     if (reply.kind == Reply::Redirect) {
         header += "Location: " + reply.body + "\r\n";
         reply.body = "moved";
     }
-    const bool sized = reply.kind != Reply::Unsized && reply.kind != Reply::Endless;
+    if (reply.kind == Reply::Chunked) {
+        header += "Transfer-Encoding: chunked\r\n";
+        reply.body = chunked(reply.body);
+    }
+    const bool sized = reply.kind != Reply::Unsized && reply.kind != Reply::Endless &&
+                       reply.kind != Reply::Chunked;
     if (sized) header += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     socket->write(header + "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
 
     const bool half = reply.kind == Reply::CutOff || reply.kind == Reply::Stall;
     QByteArray body = half ? reply.body.left(reply.body.size() / 2) : reply.body;
-    if (reply.kind == Reply::Stall || body.isEmpty()) {
+    const bool staysOpen = reply.kind == Reply::Stall || reply.kind == Reply::KeepOpen;
+    if (staysOpen || body.isEmpty()) {
         socket->write(body);
-        if (reply.kind != Reply::Stall) socket->disconnectFromHost();
+        if (!staysOpen) socket->disconnectFromHost();
         return;
     }
     // The body goes out in slices with pauses between them, so that the client sees the
@@ -94,4 +107,30 @@ void LoopbackServer::read(QTcpSocket* socket) {
         socket->disconnectFromHost();
     });
     timer->start(reply.kind == Reply::Drip ? 20 : 50);
+}
+
+QByteArray LoopbackServer::chunked(const QByteArray& body) {
+    // Chunks of uneven sizes, so that their edges fall anywhere in the client's reads.
+    QByteArray framed;
+    for (qsizetype at = 0, size = 1000; at < body.size(); at += size, size = size * 7 % 300007)
+        framed += QByteArray::number(std::min(size, body.size() - at), 16) + "\r\n" +
+                  body.mid(at, size) + "\r\n";
+    return framed + "0\r\n\r\n";
+}
+
+void LoopbackServer::keepWriting(QTcpSocket* socket, const QByteArray& piece) {
+    // Writes as fast as the client reads, and no faster, so that this server's own memory
+    // stays flat however long it goes on. Over TLS the bytes wait twice: to be encrypted, and
+    // encrypted to be sent.
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    const auto topUp = [socket, tls, piece] {
+        const auto waiting = [&] {
+            return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        };
+        while (socket->state() == QAbstractSocket::ConnectedState && waiting() < 1024 * 1024)
+            socket->write(piece);
+    };
+    connect(socket, &QIODevice::bytesWritten, socket, topUp);
+    if (tls) connect(tls, &QSslSocket::encryptedBytesWritten, socket, topUp);
+    topUp();
 }

@@ -25,10 +25,17 @@ public:
             Unsized,   // the whole body without a Content-Length, then hangs up
             Endless,   // no Content-Length, and the body over and over for ever
             Drip,      // the whole body, one byte every 20 ms
+            Chunked,   // the whole body in chunks, then hangs up
+            KeepOpen,  // the whole body at once, then keeps the connection open for more
+            // The status line, then the body over and over as more of the head, for ever, as
+            // fast as the client takes it (nothing more when the body is empty).
+            EndlessHead,
         };
         Kind kind = Answer;
         int status = 200;
         QByteArray body;
+        // Further header lines, each ending in CRLF, sent before the usual ones.
+        QByteArray fields = {};
     };
 
     // Plain http, or HTTPS with the loopback certificate (which the caller trusts).
@@ -47,6 +54,8 @@ public:
 private:
     void accept();
     void read(QTcpSocket* socket);
+    static QByteArray chunked(const QByteArray& body);
+    static void keepWriting(QTcpSocket* socket, const QByteArray& piece);
 
     std::unique_ptr<QTcpServer> server_;
     QHash<QString, Reply> replies_;

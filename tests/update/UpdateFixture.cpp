@@ -3,18 +3,19 @@
 #include <QDir>
 
 #include "core/CodebaseStd.h"
+#include "tests/update/LoopbackCertificate.h"
 #include "update/UpdateChecker.h"
 
 UpdateFixture::UpdateFixture() {
+    trustLoopbackCertificate();
     update::setUpdateFolder(server.url(QStringLiteral("/autoupdate/")));
-    // Short enough for a test that waits for a silent server; the program keeps 5 seconds.
-    update::setPageTimeoutSeconds(1);
     update::installUpdateChecker();
 }
 
 UpdateFixture::~UpdateFixture() {
     update::setUpdateFolder({});
     update::setPageTimeoutSeconds(0);
+    update::setDownloadStallSeconds(0);
 }
 
 void UpdateFixture::servePage(const QByteArray& page) {

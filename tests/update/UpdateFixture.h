@@ -6,8 +6,8 @@
 #include "tests/testsupport/FakeServices.h"
 #include "tests/update/LoopbackServer.h"
 
-// Fake desktop services, a loopback update server that the checker asks, and a window for the
-// checks to be attached to; everything is put back when the fixture goes.
+// Fake desktop services, a loopback HTTPS update server that the checker asks, and a window for
+// the checks to be attached to; everything is put back when the fixture goes.
 struct UpdateFixture {
     UpdateFixture();
     ~UpdateFixture();
@@ -25,6 +25,6 @@ struct UpdateFixture {
     static inline const QString pagePath = QStringLiteral("/autoupdate/zandrel_osx.html");
 
     testsupport::FakeServices fakes;
-    LoopbackServer server;
+    LoopbackServer server{true};
     QWidget window;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/QtHttp.h"
 #include "platform/Services.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/LoopbackCertificate.h"
 #include "tests/update/LoopbackServer.h"
@@ -73,7 +74,7 @@ private slots:
         if (download) {
             QTemporaryDir folder;
             const QString file = folder.filePath(QStringLiteral("z.zip"));
-            std::unique_ptr<platform::Download> started = http->download(url, file);
+            std::unique_ptr<platform::Download> started = http->download(url, file, 5, 30);
             QSignalSpy failed(started.get(), &platform::Download::error);
             QVERIFY(failed.wait(10000));
             QCOMPARE(failed.first().first().toInt(),
@@ -95,6 +96,43 @@ private slots:
         https.serve(QStringLiteral("/z"), QByteArray("<version>9.9.9</version>"));
         std::unique_ptr<platform::Http> http = std::move(platform::makeQtServices()->http);
         QCOMPARE(http->get(https.url("/z"), 5, 1024), QByteArray("<version>9.9.9</version>"));
+    }
+
+    // HTTPS holds only with a certificate that the system trusts and that names the host asked:
+    // otherwise neither the page nor the download is taken. Each row runs in a process of its
+    // own, since trust, once given, holds for the whole process.
+    void certificateMustHold_data() {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("trusted, its own name") << true << "127.0.0.1" << true;
+        QTest::newRow("untrusted") << false << "127.0.0.1" << false;
+        QTest::newRow("trusted, another name") << true << "localhost" << false;
+    }
+    void certificateMustHold() {
+        if (testsupport::ranInChild(this)) return;
+        QFETCH(bool, trusted);
+        QFETCH(QString, host);
+        QFETCH(bool, taken);
+        if (trusted) trustLoopbackCertificate();
+        LoopbackServer https(true);
+        https.serve(QStringLiteral("/z"), QByteArray("<version>9.9.9</version>"));
+        QUrl url = https.url(QStringLiteral("/z"));
+        url.setHost(host);
+        std::unique_ptr<platform::Http> http = std::move(platform::makeQtServices()->http);
+        QCOMPARE(http->get(url, 5, 1024),
+                 taken ? QByteArray("<version>9.9.9</version>") : QByteArray());
+
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("z.zip"));
+        std::unique_ptr<platform::Download> started = http->download(url, file, 5, 30);
+        QSignalSpy failed(started.get(), &platform::Download::error);
+        QSignalSpy completed(started.get(), &platform::Download::downloadComplete);
+        QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty() || !completed.isEmpty(); }, 30000));
+        QCOMPARE(completed.size(), taken ? 1 : 0);
+        if (!taken)
+            QCOMPARE(failed.first().first().toInt(), int(QNetworkReply::SslHandshakeFailedError));
+        QCOMPARE(QFileInfo::exists(file), taken);
     }
 
     // Through a proxy on this machine, which would answer for any address, a refused address

@@ -1,10 +1,13 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 #include <memory>
 
+#include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/update/FloodServer.h"
+#include "tests/update/Gzip.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"
@@ -164,6 +167,7 @@ private slots:
     void silentServer() {
         QFETCH(bool, showResult);
         QFETCH(QString, expected);
+        update::setPageTimeoutSeconds(1);
         f->server.serve(UpdateFixture::pagePath,
                         LoopbackServer::Reply{LoopbackServer::Reply::Silent, 200, {}});
         f->check(showResult);
@@ -207,37 +211,93 @@ private slots:
     }
 
     // The page must arrive whole, within the time-out and under the size limit; anything else
-    // is no update information, given at once rather than after a long wait.
+    // is no update information. A page the server packed counts as it reads unpacked.
     void longOrSlowPage_data() {
         using Reply = LoopbackServer::Reply;
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("fields");
         QTest::addColumn<QString>("expected");
         const QByteArray page = UpdateFixture::page("2.1.0");
         const qint64 limit = update::kPageSizeLimit;
+        const QByteArray atLimit = page + QByteArray(limit - page.size(), ' ');
+        const QByteArray packed = "Content-Encoding: gzip\r\n";
         QTest::newRow("at the size limit")
-            << int(Reply::Answer) << page + QByteArray(limit - page.size(), ' ') << "offer";
+            << int(Reply::Answer) << atLimit << QByteArray() << "offer";
         QTest::newRow("one byte over")
-            << int(Reply::Answer) << page + QByteArray(limit - page.size() + 1, ' ')
-            << "unavailable";
-        QTest::newRow("endless") << int(Reply::Endless) << page.leftJustified(256 * 1024, ' ')
-                                 << "unavailable";
-        QTest::newRow("drip") << int(Reply::Drip) << page << "unavailable";
+            << int(Reply::Answer) << atLimit + ' ' << QByteArray() << "unavailable";
+        QTest::newRow("packed, at the size limit")
+            << int(Reply::Answer) << gzip(atLimit) << packed << "offer";
+        QTest::newRow("packed, one byte over")
+            << int(Reply::Answer) << gzip(atLimit + ' ') << packed << "unavailable";
+        QTest::newRow("packed, in chunks")
+            << int(Reply::Chunked) << gzip(atLimit) << packed << "offer";
+        // At a byte every 20 ms the page would take a minute: far beyond the time-out.
+        QTest::newRow("drip") << int(Reply::Drip) << page + QByteArray(3000, ' ') << QByteArray()
+                              << "unavailable";
     }
     void longOrSlowPage() {
         QFETCH(int, kind);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, fields);
         QFETCH(QString, expected);
-        // The program's own time-out, so that only the size limit can end an endless page soon.
-        update::setPageTimeoutSeconds(kind == LoopbackServer::Reply::Drip ? 1 : 5);
-        f->server.serve(UpdateFixture::pagePath,
-                        LoopbackServer::Reply{LoopbackServer::Reply::Kind(kind), 200, body});
+        if (kind == LoopbackServer::Reply::Drip) update::setPageTimeoutSeconds(1);
+        f->server.serve(
+            UpdateFixture::pagePath,
+            LoopbackServer::Reply{LoopbackServer::Reply::Kind(kind), 200, body, fields});
         f->fakes.messages->answers << 1;
-        QElapsedTimer clock;
-        clock.start();
         f->check(true);
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         verifyDialog(expected);
+    }
+
+    // A page without end is read no further than the size limit, not on until the time-out:
+    // the time-out here is long, so a check that waited for it would take the server's flood.
+    void endlessPageStopsAtTheLimit() {
+        FloodServer flood;
+        update::setUpdateFolder(flood.url().resolved(QUrl(QStringLiteral("/autoupdate/"))));
+        update::setPageTimeoutSeconds(60);
+        f->check(true);
+        verifyDialog(QStringLiteral("unavailable"));
+        QVERIFY2(flood.sent() < 64 * 1024 * 1024, qPrintable(QString::number(flood.sent())));
+    }
+
+    // A server whose reply head is too long, or never ends, gives no update information, and
+    // what it sends is not held: the head is read to a bound of bytes, not for all the time-out.
+    // Each row runs in a process of its own, whose peak memory is the row's.
+    void misbehavingHead_data() {
+        using Reply = LoopbackServer::Reply;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("expected");
+        QByteArray lines;
+        for (int line = 0; lines.size() < 30000; ++line)
+            lines += "X-Field-" + QByteArray::number(line) + ": " + QByteArray(60, 'v') + "\r\n";
+        QTest::newRow("endless header lines")
+            << int(Reply::EndlessHead) << "X-Filler: " + QByteArray(1000, 'f') + "\r\n"
+            << "unavailable";
+        QTest::newRow("one endless header line")
+            << int(Reply::EndlessHead) << QByteArray(256 * 1024, 'f') << "unavailable";
+        QTest::newRow("a header line of a MiB")
+            << int(Reply::Answer) << "X-Long: " + QByteArray(1024 * 1024, 'l') + "\r\n"
+            << "unavailable";
+        QTest::newRow("30 KB of header lines") << int(Reply::Answer) << lines << "offer";
+    }
+    void misbehavingHead() {
+        if (testsupport::ranInChild(this)) return;
+        QFETCH(int, kind);
+        QFETCH(QByteArray, head);
+        QFETCH(QString, expected);
+        using Reply = LoopbackServer::Reply;
+        const QByteArray page = UpdateFixture::page("2.1.0");
+        f->server.serve(UpdateFixture::pagePath, kind == Reply::EndlessHead
+                                                     ? Reply{Reply::EndlessHead, 200, head}
+                                                     : Reply{Reply::Answer, 200, page, head});
+        f->fakes.messages->answers << 1;
+        const qint64 before = testsupport::peakMemory();
+        f->check(true);
+        verifyDialog(expected);
+        const qint64 grown = testsupport::peakMemory() - before;
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown)));
     }
 
     void unreachableServer() {

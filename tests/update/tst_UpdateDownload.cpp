@@ -13,9 +13,13 @@
 
 #include "core/CodeBaseGlv.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/PeakMemory.h"
+#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/FloodServer.h"
+#include "tests/update/Gzip.h"
 #include "tests/update/UpdateFixture.h"
+#include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"
 
 using Reply = LoopbackServer::Reply;
@@ -50,6 +54,19 @@ class UpdateDownload : public QObject {
         f->fakes.fileDialogs->saveAnswers << target;
         f->check(false);
         return wAutoUpdate::existing();
+    }
+
+    // Puts a file where the download goes, for the checks that a failure keeps it as it was.
+    void writeOldRelease() {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the release before");
+    }
+    void verifyOldReleaseKept() {
+        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the release before"));
     }
 
     static bool gone(const QPointer<wAutoUpdate>& window) {
@@ -247,8 +264,10 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
 
+        // Holds the program's thread up until the server can send no more, because nothing
+        // takes its bytes, or until it has sent far more than any bounded buffer holds.
         const qint64 before = flood.sent();
-        QThread::msleep(1500);
+        while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
         const qint64 taken = flood.sent() - before;
         QVERIFY2(taken < 64 * M, qPrintable(QString::number(taken)));
 
@@ -273,6 +292,86 @@ private slots:
         QTRY_VERIFY(gone(window));
         QTRY_VERIFY(flood.closedByClient());
         QCOMPARE(f->desktopFiles(), QStringList());
+    }
+
+    // A server that misbehaves before or instead of the body never holds the download up: a
+    // head without end is cut at a bound of bytes, a head that does not come in time and a body
+    // that stops coming end by time, and an error status ends at once, its body unread. Each
+    // ends in its error with the file that held the chosen name kept as it was, and memory
+    // stays flat; each row runs in a process of its own, whose peak memory is the row's.
+    void misbehavingServerEnds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("endless header lines")
+            << int(Reply::EndlessHead) << 200 << "X-Filler: " + QByteArray(1000, 'f') + "\r\n"
+            << "Error: 399";
+        QTest::newRow("one endless header line")
+            << int(Reply::EndlessHead) << 200 << QByteArray(256 * 1024, 'f') << "Error: 399";
+        QTest::newRow("head never ends")
+            << int(Reply::EndlessHead) << 200 << QByteArray() << "Error: 4";
+        QTest::newRow("no answer") << int(Reply::Silent) << 200 << QByteArray() << "Error: 4";
+        QTest::newRow("error status, endless body")
+            << int(Reply::Endless) << 404 << release(256 * 1024) << "Error: 203";
+        QTest::newRow("body stalls") << int(Reply::Stall) << 200 << release(10 * M) << "Error: 4";
+    }
+    void misbehavingServerEnds() {
+        if (testsupport::ranInChild(this)) return;
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, title);
+        // The rows that end by time end soon; the others keep the program's limits, and must
+        // end by their own rule long before these.
+        if (title == QLatin1String("Error: 4")) {
+            update::setPageTimeoutSeconds(1);
+            update::setDownloadStallSeconds(1);
+        }
+        writeOldRelease();
+        const qint64 before = testsupport::peakMemory();
+        QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Kind(kind), status, body});
+        QVERIFY(window);
+        QVERIFY(endsInError(window));
+        QCOMPARE(window->stTitle->text(), title);
+        const qint64 grown = testsupport::peakMemory() - before;
+        QVERIFY2(grown < 64 * M, qPrintable(QString::number(grown)));
+        verifyOldReleaseKept();
+    }
+
+    // However the server frames or packs the body, the file holds the release byte for byte:
+    // a packed body is unpacked, and it counts as what it unpacks to.
+    void framedBodiesComplete_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("packed");
+        QTest::addColumn<qint64>("zeros");  // after 1.5 MiB of random bytes
+        QTest::newRow("up to the end of the connection") << int(Reply::Unsized) << false << M;
+        QTest::newRow("in chunks") << int(Reply::Chunked) << false << M;
+        QTest::newRow("packed") << int(Reply::Answer) << true << M;
+        QTest::newRow("packed, in chunks") << int(Reply::Chunked) << true << M;
+        QTest::newRow("packed, to the end of the connection") << int(Reply::Unsized) << true << M;
+        // Arrives at once and unpacks to many times the read buffer.
+        QTest::newRow("packed, mostly zeros") << int(Reply::Answer) << true << 40 * M;
+        // The end is where the length says, not where the server hangs up.
+        QTest::newRow("connection kept open") << int(Reply::KeepOpen) << false << M;
+        QTest::newRow("packed, connection kept open") << int(Reply::KeepOpen) << true << M;
+    }
+    void framedBodiesComplete() {
+        QFETCH(int, kind);
+        QFETCH(bool, packed);
+        QFETCH(qint64, zeros);
+        const QByteArray body = release(3 * M / 2) + QByteArray(zeros, '\0');
+        QPointer<wAutoUpdate> window = startDownload(
+            packed ? Reply{Reply::Kind(kind), 200, gzip(body), "Content-Encoding: gzip\r\n"}
+                   : Reply{Reply::Kind(kind), 200, body});
+        QVERIFY(window);
+        QVERIFY(!endsInError(window));
+        QVERIFY(gone(window));
+        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.size(), body.size());
+        QVERIFY(file.readAll() == body);
     }
 
     // Redirects are followed hop by hop and the file holds the release byte for byte; a loop, too

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <memory>
+
+struct z_stream_s;
+
+namespace platform {
+
+// Undoes the packing a server applied to a body (Content-Encoding gzip or deflate). Unpacked
+// bytes come out in pieces of a size the caller chooses, so a small body that unpacks to
+// gigabytes is never held at once, and the caller can stop between pieces.
+class ContentDecoder {
+public:
+    // A decoder for the coding the server named, or null when it needs none ("identity" or no
+    // coding). Throws nothing; an unknown coding gives a decoder that fails at once.
+    static std::unique_ptr<ContentDecoder> forCoding(QByteArrayView coding);
+    ~ContentDecoder();
+    ContentDecoder(const ContentDecoder&) = delete;
+    ContentDecoder& operator=(const ContentDecoder&) = delete;
+
+    // Packed bytes to unpack; only once the previous ones are used up (needsInput()).
+    void push(const QByteArray& packed);
+    bool needsInput() const;
+    // Unpacks up to `most` bytes from what was pushed; empty when it needs more input or failed.
+    QByteArray pull(qsizetype most);
+    // True when the packed data was corrupt or its coding unknown.
+    bool failed() const { return failed_; }
+    // True when the packed data ended where a packed stream may end.
+    bool atEnd() const { return atEnd_; }
+
+private:
+    ContentDecoder();
+
+    std::unique_ptr<z_stream_s> stream_;
+    QByteArray input_;
+    bool failed_ = false;
+    bool atEnd_ = true;
+};
+
+}  // namespace platform
