@@ -203,13 +203,3 @@ BENCHMARK(BM_DropRows)
     ->UseManualTime()
     ->Iterations(3);
 BENCHMARK(BM_FeedbackRow)->Arg(0)->Arg(50000)->Unit(benchmark::kMicrosecond)->Iterations(5000);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
