@@ -7,6 +7,7 @@
 
 #include "core/ScreenSettings.h"
 #include "tests/testsupport/OffscreenScreens.h"
+#include "tests/testsupport/RowInChild.h"
 
 namespace testsupport {
 
@@ -46,11 +47,18 @@ inline void verifyFitsTheScreens(const QWidget* window, Fit fit) {
     if (fit == Fit::OnOneScreen) QVERIFY2(onOneScreen, qPrintable(place));
 }
 
-// Stores a row's placement under `key`, opens and shows the window through `open` and checks,
-// once the window shows in its frame, that it is as stored where the row says so, and fitted to
-// the screens in any case.
+// The test of a placement table's row: each row has screens of its own, so it runs in a child
+// process, which stores the row's placement under `key`, opens and shows the window through
+// `open` and checks, once the window shows in its frame, that it is as stored where the row
+// says so, and fitted to the screens in any case.
 template <typename Open>
-void verifyStoredPlacement(const QString& key, const QList<int>& stored, Fit fit, Open open) {
+void verifyStoredPlacement(const QObject* test, const QString& key, Open open) {
+    QFETCH(QList<QRect>, screens);
+    const OffscreenScreens configured(screens);
+    if (ranInChild(test, configured.environment())) return;
+    QFETCH(QList<int>, stored);
+    QFETCH(Fit, fit);
+    QCOMPARE(QGuiApplication::screens().size(), screens.size());
     mScreenSettings::sSavePrefs(key, stored[0], stored[1], stored[2], stored[3], 100);
     auto* window = open();
     QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -15,8 +15,6 @@
 #include "core/ScreenSettings.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
-#include "tests/testsupport/OffscreenScreens.h"
-#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/ScreenFit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/windows/PdfPages.h"
@@ -214,13 +212,7 @@ private slots:
             << one << QList<int>{600, 500, 300, 800} << Fit::AsStored;
     }
     void storedPlacementFitsTheScreens() {
-        QFETCH(QList<QRect>, screens);
-        const testsupport::OffscreenScreens configured(screens);
-        if (testsupport::ranInChild(this, configured.environment())) return;
-        QFETCH(QList<int>, stored);
-        QFETCH(testsupport::Fit, fit);
-        QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        testsupport::verifyStoredPlacement(QStringLiteral("wHelp"), stored, fit, [] {
+        testsupport::verifyStoredPlacement(this, QStringLiteral("wHelp"), [] {
             wHelp* help = wHelp::instance();
             help->Show();
             return help;

@@ -17,7 +17,6 @@
 #include "core/Zandrel.h"
 #include "tests/core/SettingsFiles.h"
 #include "tests/testsupport/FakeServices.h"
-#include "tests/testsupport/OffscreenScreens.h"
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/ScreenFit.h"
 #include "tests/testsupport/TestRegistry.h"
@@ -138,13 +137,7 @@ private slots:
             << one << QList<int>{600, 900, -400, 100} << Fit::AsStored;
     }
     void storedPlacementFitsTheScreens() {
-        QFETCH(QList<QRect>, screens);
-        const testsupport::OffscreenScreens configured(screens);
-        if (testsupport::ranInChild(this, configured.environment())) return;
-        QFETCH(QList<int>, stored);
-        QFETCH(testsupport::Fit, fit);
-        QCOMPARE(QGuiApplication::screens().size(), screens.size());
-        testsupport::verifyStoredPlacement(QStringLiteral("wMain"), stored, fit,
+        testsupport::verifyStoredPlacement(this, QStringLiteral("wMain"),
                                            [] { return wMain::instance(); });
     }
 
