@@ -10,9 +10,6 @@ namespace platform {
 
 namespace {
 
-// Body bytes handed on in one turn of the event loop before the others get theirs: a small
-// packed body can unpack to gigabytes, and Cancel must still act at once.
-constexpr qint64 kBytesPerTurn = 4 * 1024 * 1024;
 // Reads while the head is incomplete stay small, so what is held never goes far past its bound.
 constexpr qint64 kHeadRead = 16 * 1024;
 
@@ -127,9 +124,9 @@ void HttpGet::request(const QUrl& url) {
     socket->setReadBufferSize(kReadBufferSize);
     const auto inputEnded = [this] {
         inputEnded_ = true;
-        read();
+        readArrived();
     };
-    connect(socket, &QIODevice::readyRead, this, &HttpGet::read);
+    connect(socket, &QIODevice::readyRead, this, &HttpGet::readArrived);
     connect(socket, &QIODevice::readChannelFinished, this, inputEnded);
     connect(socket, &QAbstractSocket::disconnected, this, inputEnded);
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpGet::socketFailed);
@@ -155,6 +152,13 @@ void HttpGet::sendRequest() {
     if (url_.port() != -1) host += ':' + QByteArray::number(url_.port());
     socket_->write("GET " + target + " HTTP/1.1\r\nHost: " + host +
                    "\r\nAccept-Encoding: gzip, deflate\r\nConnection: close\r\n\r\n");
+}
+
+void HttpGet::readArrived() {
+    // A turn already queued goes on with what waits. Starting one here as well would hand on
+    // a second turn's bytes before the events queued meanwhile, a click on Cancel among them,
+    // get theirs; and while bytes keep arriving, such notices can come turn after turn.
+    if (!readQueued_) read();
 }
 
 void HttpGet::read() {
@@ -258,7 +262,7 @@ void HttpGet::socketFailed() {
     // A server that closes the connection may have sent all it meant to; the reply says.
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
         inputEnded_ = true;
-        read();
+        readArrived();
         return;
     }
     end(socketError(socket_->error()), socket_->errorString());

@@ -31,6 +31,10 @@ public:
     // when it holds this much, so however fast a server sends, memory holds no more than this
     // (and the system's socket buffers).
     static constexpr qint64 kReadBufferSize = 512 * 1024;
+    // Body bytes handed on in one turn of the event loop before other events get theirs: a
+    // small packed body can unpack to gigabytes, and Cancel must still act at once. The last
+    // piece of a turn may take it past this by less than kReadBufferSize.
+    static constexpr qint64 kBytesPerTurn = 4 * 1024 * 1024;
 
     struct Limits {
         // From each request to the end of its reply's head; 0 waits for ever.
@@ -61,6 +65,8 @@ private:
     void sendRequest();
     // Reads what has arrived, a bounded amount per turn of the event loop.
     void read();
+    // The socket's notice of more bytes, or of their end.
+    void readArrived();
     // Acts on a complete head: follows a redirect, fails on an error status, or prepares the
     // body; false when the transfer ended or moved on.
     bool takeHead();

@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 
-QByteArray gzip(const QByteArray& bytes) {
+QByteArray gzip(const QByteArray& bytes, int level) {
     z_stream stream{};
     // 16 above the window size asks zlib for the gzip wrapper instead of its own.
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
     QByteArray packed(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());

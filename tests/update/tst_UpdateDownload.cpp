@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <memory>
 
 #include "core/CodeBaseGlv.h"
+#include "platform/HttpGet.h"
+#include "platform/Services.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
@@ -19,6 +22,7 @@
 #include "tests/update/FloodServer.h"
 #include "tests/update/Gzip.h"
 #include "tests/update/UpdateFixture.h"
+#include "tests/update/WatchedHttp.h"
 #include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"
 
@@ -292,6 +296,51 @@ private slots:
         QTRY_VERIFY(gone(window));
         QTRY_VERIFY(flood.closedByClient());
         QCOMPARE(f->desktopFiles(), QStringList());
+    }
+
+    // A small packed body that unpacks to gigabytes never holds Cancel up: the click, which
+    // waits for the event loop as a user's does, is taken after no more than what one turn of
+    // the loop hands on, however fast the packed bytes keep arriving, and nothing is written
+    // after it. The file that held the chosen name before is kept as it was, and nothing else
+    // is left.
+    void cancelActsWhileAPackedBodyUnpacks() {
+        writeOldRelease();
+        auto watched = std::make_unique<WatchedHttp>(std::move(platform::services().http));
+        WatchedHttp* http = watched.get();
+        platform::services().http = std::move(watched);
+        struct Written {
+            qint64 now = 0;
+            qint64 atClick = -1;   // when the user clicked
+            qint64 atCancel = -1;  // when the click was taken
+        };
+        const auto written = std::make_shared<Written>();
+        QPointer<wAutoUpdate> window;
+        http->onProgress = [this, written, &window](qint64 received) {
+            written->now = received;
+            // Well into the body, while most of it is still to arrive and be unpacked.
+            if (written->atClick >= 0 || received <= 66 * M) return;
+            written->atClick = received;
+            QMetaObject::invokeMethod(
+                this,
+                [written, clicked = QPointer<wAutoUpdate>(window)] {
+                    written->atCancel = written->now;
+                    if (clicked) QTest::mouseClick(clicked->btnCancel, Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
+        };
+        const auto unwatch = qScopeGuard([http] { http->onProgress = nullptr; });
+
+        // 4 GiB of zeros in 4 MB: one packed member 64 times over, as gzip allows.
+        const QByteArray packed = gzip(QByteArray(64 * M, '\0'), 9).repeated(64);
+        window = startDownload(Reply{Reply::KeepOpen, 200, packed, "Content-Encoding: gzip\r\n"});
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(gone(window), 30000);
+        QVERIFY(written->atCancel >= 0);
+        QCOMPARE(written->now, written->atCancel);
+        const qint64 waited = written->atCancel - written->atClick;
+        QVERIFY2(waited < platform::HttpGet::kBytesPerTurn + platform::HttpGet::kReadBufferSize,
+                 qPrintable(QString::number(waited)));
+        verifyOldReleaseKept();
     }
 
     // A server that misbehaves before or instead of the body never holds the download up: a
