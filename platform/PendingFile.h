@@ -80,8 +80,8 @@ public:
     static QString replacedFile(const QString& path);
 
     // Removes the hidden files of writers that died in `folder` (a missing folder is fine):
-    // only regular files of the pending pattern, this user's, with the pending mode and no
-    // other link, that no living writer holds, never through a link.
+    // only regular files of the pending pattern, this user's, with the pending mode or the one
+    // their name records, and no other link, that no living writer holds, never through a link.
     static void sweepAbandoned(const QString& folder);
 
     // Makes new pending files hidden named ones, as on a file system without nameless files.
