@@ -51,14 +51,18 @@ struct PendingFile::HeldStep::State {
 
 namespace {
 
-// Hidden pending files: this prefix and 16 letters or digits. It is longer than, and distinct
-// from, the ".Zandrel-" and six of earlier versions, which a user's file or a decrypted output
-// may well carry.
+// Hidden pending files: this prefix and 16 letters or digits, then the recorded mode of a file
+// being put in place (below). It is longer than, and distinct from, the ".Zandrel-" and six of
+// earlier versions, which a user's file or a decrypted output may well carry.
 constexpr char kHiddenPrefix[] = ".Zandrel-pending-";
 constexpr int kHiddenRandom = 16;
 // The pending file's own mode, which a user's file does not carry and no output of the program
 // keeps: writable only through the descriptor that made it.
 constexpr mode_t kPendingMode = 0400;
+// The hidden name a file is put in place from ends in "-" and the permissions it takes right
+// before it gets its final name, as four octal digits: until then it has the pending mode, from
+// then on the mode its name records, so that a kill at any instant leaves a file the sweep knows.
+constexpr int kRecordedModeDigits = 4;
 
 std::atomic<bool> namedFilesOnly{false};
 
@@ -66,6 +70,8 @@ std::atomic<bool> namedFilesOnly{false};
 struct Seams {
     int failure[4] = {};  // errno for the next step; only Sync and Close take one
     std::shared_ptr<PendingFile::HeldStep::State> held[4];
+    PendingFile::Stage stage = PendingFile::Stage::Written;
+    std::function<void()> atStage;
 };
 thread_local Seams seams;
 
@@ -153,12 +159,29 @@ mode_t defaultFileMode() {
     return 0666 & ~mask;
 }
 
+// The modes a pending file of this name may have: the pending mode, and the one its name
+// records; nothing when the name is not a pending file's.
+std::optional<mode_t> recordedMode(QByteArrayView name) {
+    const qsizetype random = sizeof(kHiddenPrefix) - 1 + kHiddenRandom;
+    if (name.size() < random || !name.startsWith(kHiddenPrefix)) return std::nullopt;
+    for (qsizetype i = sizeof(kHiddenPrefix) - 1; i < random; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return std::nullopt;
+    if (name.size() == random) return kPendingMode;
+    if (name.size() != random + 1 + kRecordedModeDigits || name[random] != '-') return std::nullopt;
+    mode_t mode = 0;
+    for (qsizetype i = random + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '7') return std::nullopt;
+        mode = mode * 8 + mode_t(name[i] - '0');
+    }
+    return mode;
+}
+
 bool isHiddenPendingName(QByteArrayView name) {
-    const qsizetype prefix = sizeof(kHiddenPrefix) - 1;
-    if (name.size() != prefix + kHiddenRandom || !name.startsWith(kHiddenPrefix)) return false;
-    for (qsizetype i = prefix; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
+    return recordedMode(name).has_value();
+}
+
+QByteArray modeRecord(mode_t mode) {
+    return '-' + QByteArray::number(mode & 07777, 8).rightJustified(kRecordedModeDigits, '0');
 }
 
 QByteArray randomHiddenName() {
@@ -177,6 +200,19 @@ bool nameHoldsFile(int folderFd, const QByteArray& name, int fd) {
     struct stat open {};
     return ::fstatat(folderFd, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(fd, &open) == 0 && byName.st_dev == open.st_dev && byName.st_ino == open.st_ino;
+}
+
+// Whether the file `fd`, opened at `name` in the folder, is what a writer of this user left
+// pending: a regular file with the pending mode or the one its name records, and no other link.
+// A living writer holds its lock; a dead one's lock went with it.
+bool leftByDeadWriter(int folderFd, const QByteArray& name, int fd) {
+    struct stat open {};
+    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode) || open.st_uid != ::geteuid() ||
+        open.st_nlink != 1)
+        return false;
+    const mode_t mode = open.st_mode & 07777;
+    if (mode != kPendingMode && mode != recordedMode(name)) return false;
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd, name, fd);
 }
 
 // A nameless file is named through its /proc link; without /proc it cannot be, so such a
@@ -204,6 +240,19 @@ int renameNoReplace(int folderFd, const QByteArray& from, const QByteArray& to) 
     if (::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0) return errno;
     ::unlinkat(folderFd, from.constData(), 0);
     return 0;
+}
+
+// Renames within the folder to `to`, a fresh random name that nothing holds, never replacing an
+// entry there. Where the file system lacks the no-replace rename, a hard link would leave the
+// file with two names for a moment, which the sweep never takes; a plain rename is then as safe,
+// since nothing else takes a fresh random name. Returns errno; EEXIST when taken.
+int renameToFreshName(int folderFd, const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat taken {};
+    if (::fstatat(folderFd, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
 }
 
 // Runs `step`, one of the commit's steps, on a thread of its own while the calling thread
@@ -403,6 +452,8 @@ PendingFile::~PendingFile() {
 
 void PendingFile::finishWriting(const Idle& idle) {
     if (committed_ || fd_ < 0) throw IOError(QStringLiteral("The file was dropped"));
+    takeStageSeam();
+    reach(Stage::Written);
     file_.close();  // leaves the descriptor open: it is ours, and its close is checked below
     syncGivingTurns(fd_, idle);
     // A duplicate keeps the file (and its lock) while the descriptor it was written through is
@@ -415,6 +466,7 @@ void PendingFile::finishWriting(const Idle& idle) {
     if (closed != 0) throwSystemError(QStringLiteral("Close failed"), error);
     // The last moment a Cancel or Quit can still take the file back.
     if (idle) idle();
+    reach(Stage::Synced);
 }
 
 void PendingFile::syncFolder(const Idle& idle) {
@@ -440,24 +492,40 @@ void PendingFile::commit(const Idle& idle) {
     finishWriting(idle);
     runGivingTurns(
         Step::Naming, [this] { putInPlace(); }, turnsOnly(idle));
+    reach(Stage::Named);
     setCommitted();
     syncFolder(idle);
+}
+
+// The file takes its final permissions only under a hidden name that records them, so that no
+// instant leaves it under a hidden name with a mode the sweep does not know it by. Setting them
+// after the final name instead would let a kill leave the user's file read-only for good (a
+// replacement keeps the mode it finds). A file system that refuses these permissions keeps the
+// file under its pending mode, and the write fails.
+void PendingFile::takePlacingName(mode_t mode, const QString& what) {
+    for (;;) {
+        const QByteArray placing = randomHiddenName() + modeRecord(mode);
+        // Only a rename replaces an entry, so a nameless file takes a hidden name first too.
+        const int error = hiddenName_.isEmpty()
+                              ? linkNameless(fd_, folderFd_, placing)
+                              : renameToFreshName(folderFd_, hiddenName_, placing);
+        if (error == 0) {
+            forgetHiddenName();
+            setHiddenName(placing);
+            break;
+        }
+        if (error != EEXIST) throwSystemError(QStringLiteral("Cannot write ") + what, error);
+    }
+    reach(Stage::Placing);
+    if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + what);
+    reach(Stage::FinalMode);
 }
 
 void PendingFile::putInPlace() {
     const QByteArray target = QFile::encodeName(replaced_);
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    // A nameless file takes a hidden name first, since only a rename replaces an entry.
-    while (hiddenName_.isEmpty()) {
-        const QByteArray hidden = randomHiddenName();
-        const int error = linkNameless(fd_, folderFd_, hidden);
-        if (error == 0) setHiddenName(hidden);
-        if (error != 0 && error != EEXIST)
-            throwSystemError(QStringLiteral("Cannot write ") + replaced_, error);
-    }
     // Once more right before the rename: something else may have taken the file's place.
-    const mode_t mode = regularFileMode(replaced_).value_or(defaultFileMode());
-    if (::fchmod(fd_, mode) != 0) throwSystemError(QStringLiteral("Cannot write ") + replaced_);
+    takePlacingName(regularFileMode(replaced_).value_or(defaultFileMode()), replaced_);
     if (::renameat(folderFd_, hiddenName_.constData(), folderFd_, name.constData()) != 0)
         throwSystemError(QStringLiteral("Cannot write ") + replaced_);
 }
@@ -467,14 +535,21 @@ QString PendingFile::commitAsNew(const QString& name, const Idle& idle, FolderSy
     QString taken;
     runGivingTurns(
         Step::Naming, [this, &name, &taken] { taken = takeFreeName(name); }, turnsOnly(idle));
+    reach(Stage::Named);
     setCommitted();
     if (folderSync == FolderSync::Now) syncFolder(idle);
     return taken;
 }
 
 QString PendingFile::takeFreeName(const QString& name) {
-    if (::fchmod(fd_, defaultFileMode()) != 0)
-        throwSystemError(QStringLiteral("Cannot write ") + name);
+    // A nameless file takes its permissions where no kill can leave it behind.
+    if (!hiddenName_.isEmpty()) {
+        takePlacingName(defaultFileMode(), name);
+    } else {
+        if (::fchmod(fd_, defaultFileMode()) != 0)
+            throwSystemError(QStringLiteral("Cannot write ") + name);
+        reach(Stage::FinalMode);
+    }
     const long nameMax = ::fpathconf(folderFd_, _PC_NAME_MAX);
     for (int n = 1;; ++n) {
         const QString candidate = numberedName(name, n, nameMax > 0 ? nameMax : 255);
@@ -541,13 +616,7 @@ void PendingFile::sweepAbandoned(const QString& folder) {
         const int fd = ::openat(folderFd, name.constData(),
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat open {};
-        // Only what a writer of this user left: a pending file has its own mode and no other
-        // link. A living writer holds its lock; a dead one's lock went with it.
-        if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
-            (open.st_mode & 07777) == kPendingMode && open.st_nlink == 1 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(folderFd, name, fd))
-            ::unlinkat(folderFd, name.constData(), 0);
+        if (leftByDeadWriter(folderFd, name, fd)) ::unlinkat(folderFd, name.constData(), 0);
         ::close(fd);
     }
     ::close(folderFd);
@@ -559,6 +628,22 @@ void PendingFile::useNamedFilesForTesting(bool named) {
 
 void PendingFile::failNextForTesting(Step step, int error) {
     seams.failure[int(step)] = error;
+}
+
+void PendingFile::atStageForTesting(Stage stage, std::function<void()> reached) {
+    seams.stage = stage;
+    seams.atStage = std::move(reached);
+}
+
+// Called on the thread that commits, so that the seam goes with this commit wherever its steps
+// run.
+void PendingFile::takeStageSeam() {
+    seamStage_ = seams.stage;
+    atSeamStage_ = std::exchange(seams.atStage, nullptr);
+}
+
+void PendingFile::reach(Stage stage) {
+    if (atSeamStage_ && stage == seamStage_) std::exchange(atSeamStage_, nullptr)();
 }
 
 PendingFile::HeldStep PendingFile::holdNextForTesting(Step step) {

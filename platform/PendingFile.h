@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
@@ -18,12 +20,15 @@ void writeAll(QIODevice& device, QByteArrayView bytes);
 // file has no name at all (O_TMPFILE), so a kill or a power loss leaves nothing behind. Where
 // the file system cannot make such a file, it is a hidden ".Zandrel-pending-" file with 16 random
 // letters or digits, readable by its owner only (0400), held under an exclusive flock for its
-// whole life; sweepAbandoned removes those that no living writer holds. No output the program
-// names takes that pattern, and a user's file does not carry that mode, so the sweep never takes
-// a file the program did not leave pending itself. Writes go straight to the file: no buffer is
-// left for a later close to fail to write out unseen. The file is synced and closed, each
-// checked, before it takes its name, and the folder is synced after, so the name survives a
-// power loss too.
+// whole life; sweepAbandoned removes those that no living writer holds. A file that is put in
+// place from a hidden name (a replacement, or the named fallback) takes its final permissions
+// only under a hidden name that records them ("-0644" after the letters), so a kill at any
+// instant leaves nothing, the file in place, or a pending file the sweep knows by its mode. No
+// output the program names takes that pattern, and a user's file does not carry the mode its
+// name asks for, so the sweep never takes a file the program did not leave pending itself.
+// Writes go straight to the file: no buffer is left for a later close to fail to write out
+// unseen. The file is synced and closed, each checked, before it takes its name, and the folder
+// is synced after, so the name survives a power loss too.
 class PendingFile {
 public:
     // Given turns on the calling thread about every 10 ms while the final sync runs (to keep
@@ -75,8 +80,8 @@ public:
     static QString replacedFile(const QString& path);
 
     // Removes the hidden files of writers that died in `folder` (a missing folder is fine):
-    // only regular files of the pending pattern, this user's, with the pending mode and no
-    // other link, that no living writer holds, never through a link.
+    // only regular files of the pending pattern, this user's, with the pending mode or the one
+    // their name records, and no other link, that no living writer holds, never through a link.
     static void sweepAbandoned(const QString& folder);
 
     // Makes new pending files hidden named ones, as on a file system without nameless files.
@@ -112,6 +117,15 @@ public:
     };
     [[nodiscard]] static HeldStep holdNextForTesting(Step step);
 
+    // What the file is at each point of its life where a kill may find the writer: written but
+    // not yet synced, synced and closed, under the hidden name it is put in place from (only a
+    // replacement or the named fallback has one), given its final permissions, and given its
+    // final name.
+    enum class Stage { Written, Synced, Placing, FinalMode, Named };
+    // Calls `reached` when the next commit made on the calling thread reaches `stage`, wherever
+    // that commit runs its steps; the commit goes on once it returns.
+    static void atStageForTesting(Stage stage, std::function<void()> reached);
+
 private:
     PendingFile(const QString& folder, const QString& replaced);
     void open();
@@ -119,10 +133,13 @@ private:
     void finishWriting(const Idle& idle);
     void putInPlace();
     QString takeFreeName(const QString& name);
+    void takePlacingName(mode_t mode, const QString& what);
     void setCommitted();
     void syncFolder(const Idle& idle);
     void setHiddenName(const QByteArray& name);
     void forgetHiddenName();
+    void takeStageSeam();
+    void reach(Stage stage);
 
     QString folder_;
     QString replaced_;  // the file openReplacing replaces; empty for a new file
@@ -131,6 +148,8 @@ private:
     QByteArray hiddenName_;  // the named fallback's name in the folder, while it has one
     QFile file_;
     bool committed_ = false;
+    Stage seamStage_ = Stage::Written;
+    std::function<void()> atSeamStage_;
 };
 
 // "report.doc", then "report (2).doc", "report (3).doc", ... for n = 1, 2, 3, ...; a leading dot

@@ -85,13 +85,14 @@ private slots:
 
     // The sweep removes what a dead writer left pending, and only that: a pending file a living
     // writer holds stays, and so do a user's files that look like one (the pattern of earlier
-    // versions, a pending name with the user's own mode or owner or a second link to it, a link
-    // or a pipe of a pending name), and nothing is followed.
+    // versions, a pending name with the user's own mode or owner or a second link to it, a name
+    // recording a mode the file does not have, a link or a pipe of a pending name), and nothing
+    // is followed.
     void sweepTakesOnlyAbandonedFiles_data() {
         QTest::addColumn<QString>("lookAlike");
         for (const char* lookAlike :
              {"held by a living writer", "pattern of earlier versions", "user's mode",
-              "another owner", "second link", "link", "pipe"})
+              "another owner", "second link", "another mode than its name records", "link", "pipe"})
             QTest::newRow(lookAlike) << QString::fromLatin1(lookAlike);
     }
     void sweepTakesOnlyAbandonedFiles() {
@@ -115,6 +116,11 @@ private slots:
                 QSKIP("Giving a file away needs the privilege");
             if (lookAlike == "second link")
                 QCOMPARE(::link(made.constData(), QFile::encodeName(path("kept")).constData()), 0);
+            if (lookAlike == "another mode than its name records") {
+                const QByteArray recording = made + "-0644";
+                QCOMPARE(::rename(made.constData(), recording.constData()), 0);
+                QCOMPARE(::chmod(recording.constData(), 0600), 0);
+            }
             if (lookAlike == "link" || lookAlike == "pipe") QVERIFY(QFile::remove(path(name)));
             if (lookAlike == "link") {
                 writeFile(path("elsewhere"), "theirs");
@@ -412,6 +418,29 @@ private slots:
         QVERIFY(!QFileInfo(path("meeting (2).txt")).isSymLink());
         QCOMPARE(readFile(target), before);
         QCOMPARE(QFileInfo::exists(target), holder == "link");
+    }
+
+    // A new file is never given a name the sweep would take for a pending one (a sender chooses
+    // the name a decrypted file is stored under), nor one that records the mode it gets: it
+    // takes the next free name and survives the next sweep.
+    void pendingNamesArePassedOver_data() {
+        QTest::addColumn<bool>("modeRecorded");
+        QTest::newRow("a pending file's name") << false;
+        QTest::newRow("a name recording a new file's mode") << true;
+    }
+    void pendingNamesArePassedOver() {
+        QFETCH(bool, modeRecorded);
+        const mode_t mask = ::umask(022);
+        QString name = testsupport::pendingFileName(dir_.path());
+        QVERIFY(!name.isEmpty());
+        if (modeRecorded) name += QStringLiteral("-0644");
+        platform::PendingFile file(dir_.path());
+        file.write("sent");
+        const QString taken = file.commitAsNew(name);
+        ::umask(mask);
+        QCOMPARE(taken, name + QStringLiteral(" (2)"));
+        platform::PendingFile::sweepAbandoned(dir_.path());
+        QCOMPARE(entries(), QStringList{taken});
     }
 
     // The name is taken when the file is put in place: a writer that took it meanwhile keeps
