@@ -72,6 +72,10 @@ private slots:
         QTest::newRow("a space typed into the line")
             << kWords + kNoSpace << int(kWords.size() + kHalf.size()) << 0 << int(Type)
             << QStringLiteral(" ") << kWords + kHalf + u' ' + kHalf << false;
+        QTest::newRow("a space typed near the line's start")
+            << kWords + kNoSpace << int(kWords.size() + 300) << 0 << int(Type)
+            << QStringLiteral(" ") << kWords + QString(300, u'x') + u' ' + QString(1200, u'x')
+            << true;
         QTest::newRow("a typed space undone")
             << kWords + kNoSpace << int(kWords.size() + kHalf.size()) << 0 << int(TypeThenUndo)
             << QStringLiteral(" ") << kWords + kNoSpace << true;
