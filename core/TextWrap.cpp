@@ -1,20 +1,14 @@
 #include "core/TextWrap.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace core {
 
 namespace {
 
-// A space that ends the layout's search for a place to break, as it does in Qt's own line
-// breaking (no-break spaces do not).
-bool breakingSpace(QChar c) {
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
-}
-
-// Whether a run between spaces has more than kLongestWord characters in a row without a
-// place to break by the rules of line breaking (which also break after hyphens, between
-// ideographs, and so on).
+// Whether a stretch between spaces has more than kLongestWord characters in a row without a
+// place to break.
 bool runHoldsLongWord(QStringView run) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, run);
     qsizetype last = 0;
@@ -27,21 +21,36 @@ bool runHoldsLongWord(QStringView run) {
 
 }  // namespace
 
-bool holdsUnbreakableRun(QStringView text) {
-    // Spaces first, which is quick; the rules only for the runs between them that are long.
+bool isBreakingSpace(QChar c) {
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
+QList<LongStretch> longStretches(QStringView text, qsizetype offset) {
+    // Spaces first, which is quick; the rules only for the stretches between them that are long.
+    QList<LongStretch> found;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !breakingSpace(text[i])) continue;
-        if (i - start > kLongestWord && runHoldsLongWord(text.sliced(start, i - start)))
-            return true;
+        if (i < text.size() && !isBreakingSpace(text[i])) continue;
+        if (i - start > kLongestWord)
+            found.append(
+                {offset + start, offset + i, runHoldsLongWord(text.sliced(start, i - start))});
         start = i + 1;
     }
-    return false;
+    return found;
+}
+
+bool holdsUnbreakableRun(QStringView text) {
+    const QList<LongStretch> stretches = longStretches(text);
+    return std::any_of(stretches.begin(), stretches.end(),
+                       [](const LongStretch& s) { return s.unbreakable; });
+}
+
+QTextOption::WrapMode linearWrapMode(bool unbreakableRun) {
+    return unbreakableRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 QTextOption::WrapMode linearWrapMode(QStringView text) {
-    return holdsUnbreakableRun(text) ? QTextOption::WrapAnywhere
-                                     : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    return linearWrapMode(holdsUnbreakableRun(text));
 }
 
 }  // namespace core

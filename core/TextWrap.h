@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringView>
 #include <QTextOption>
 
@@ -15,12 +16,30 @@ namespace core {
 // about the speed of one wrapped anywhere.
 constexpr qsizetype kLongestWord = 1000;
 
+// A space that a line may break at (no-break spaces join what they stand between). Paragraph
+// breaks count as such spaces.
+bool isBreakingSpace(QChar c);
+
+// A stretch of text between breaking spaces (or the text's ends) of more than kLongestWord
+// characters, [start, end), and whether it holds a run of more than kLongestWord characters
+// that a line may not be broken in by the rules of line breaking (which also break after
+// hyphens, between ideographs, and so on). Only such stretches can hold one.
+struct LongStretch {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool unbreakable = false;
+};
+
+// The long stretches of the text, in order; positions count from offset.
+QList<LongStretch> longStretches(QStringView text, qsizetype offset = 0);
+
 // Whether the text holds a run of more than kLongestWord characters that a line may not be
 // broken in.
 bool holdsUnbreakableRun(QStringView text);
 
-// How to wrap the text so that it lays out in time linear in its length: at word boundaries
-// (a word wider than the line anywhere), unless it holds an unbreakable run; then anywhere.
+// How to wrap text that does or does not hold an unbreakable run, so that it lays out in time
+// linear in its length: at word boundaries (a word wider than the line anywhere), else anywhere.
+QTextOption::WrapMode linearWrapMode(bool unbreakableRun);
 QTextOption::WrapMode linearWrapMode(QStringView text);
 
 }  // namespace core
