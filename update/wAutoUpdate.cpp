@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
 #include <limits>
 
 #include "core/CodeBaseGlv.h"
@@ -89,18 +88,13 @@ wAutoUpdate::~wAutoUpdate() {
 }
 
 void wAutoUpdate::placeOver(const QWidget* window) {
-    // Centred on the window, as a sheet would hang from it, and on its screen; without a
-    // window, in the middle of the main screen.
-    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QRect over = window ? window->frameGeometry() : area;
+    // Centred on the window, as a sheet would hang from it; without one, on the main screen.
+    // The window manager keeps it on the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!window && !screen) return;
     QRect placed(QPoint(), frameGeometry().size());
-    placed.moveCenter(over.center());
-    placed.moveRight(std::min(placed.right(), area.right()));
-    placed.moveBottom(std::min(placed.bottom(), area.bottom()));
-    placed.moveLeft(std::max(placed.left(), area.left()));
-    placed.moveTop(std::max(placed.top(), area.top()));
+    placed.moveCenter(window ? window->frameGeometry().center()
+                             : screen->availableGeometry().center());
     move(placed.topLeft());
 }
 

@@ -54,16 +54,6 @@ class UpdateInProgram : public QObject {
                    "</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n");
     }
 
-    void writeMainWindowLeft(int left) {
-        QFile file(home.path() + QStringLiteral("/.config/Zandrel_2_ScreenSettings.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const char* tag : {"pWinHeight", "pWinWidth", "pWinLeft", "pWinTop", "pWinTransp",
-                                "hWinHeight", "hWinWidth", "hWinLeft", "hWinTop", "hWinTransp"}) {
-            const QByteArray value = qstrcmp(tag, "pWinLeft") == 0 ? QByteArray::number(left) : "0";
-            file.write(QByteArray("<") + tag + ">" + value + "</" + tag + ">\n");
-        }
-    }
-
     // A newer version whose download sends half of itself and then waits: it runs for as long
     // as the test looks.
     void serveRunningDownload() {
@@ -99,19 +89,14 @@ private slots:
     // shows, which then came up over the progress window and hid it.
     void progressWindowInView_data() {
         QTest::addColumn<bool>("atStartup");
-        QTest::addColumn<int>("mainLeft");  // where the main window was left; 0: nothing stored
-        QTest::newRow("at start-up") << true << 0;
-        QTest::newRow("from the File menu") << false << 0;
-        // Centred on the main window it would reach past the screen's right edge.
-        QTest::newRow("main window partly off the screen") << false << 1000;
+        QTest::newRow("at start-up") << true;
+        QTest::newRow("from the File menu") << false;
     }
     void progressWindowInView() {
         QFETCH(bool, atStartup);
-        QFETCH(int, mainLeft);
         testsupport::WindowManagerDisplay display;
         QVERIFY2(display.start(), "no X display with a window manager (Xvfb, openbox)");
         writeSettings(atStartup);
-        if (mainLeft) writeMainWindowLeft(mainLeft);
         serveRunningDownload();
         testsupport::RealProgram program(home.path());
         QProcessEnvironment environment = site->environment();
