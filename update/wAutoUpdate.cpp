@@ -1,11 +1,9 @@
 #include "update/wAutoUpdate.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <limits>
 
 #include "core/CodeBaseGlv.h"
@@ -88,13 +86,11 @@ wAutoUpdate::~wAutoUpdate() {
 }
 
 void wAutoUpdate::placeOver(const QWidget* window) {
-    // Centred on the window, as a sheet would hang from it; without one, on the main screen.
-    // The window manager keeps it on the screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!window && !screen) return;
+    // Centred on the window, as a sheet would hang from it; the window manager keeps it on the
+    // screen. Without a window, where the platform puts it.
+    if (!window) return;
     QRect placed(QPoint(), frameGeometry().size());
-    placed.moveCenter(window ? window->frameGeometry().center()
-                             : screen->availableGeometry().center());
+    placed.moveCenter(window->frameGeometry().center());
     move(placed.topLeft());
 }
 

@@ -15,7 +15,7 @@ class wAutoUpdate : public QWidget {
     Q_OBJECT
 public:
     // The open window, created and shown when there is none: over `over`'s window and kept
-    // above it, or in the middle of the main screen without one. Either way it comes to the
+    // above it, or where the platform puts it without one. Either way it comes to the
     // front.
     static wAutoUpdate* instance(QWidget* over = nullptr);
     // The open window, or null.
