@@ -7,7 +7,7 @@ packages=(
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
   speech-dispatcher-espeak-ng
   libssl-dev libbenchmark-dev
-  xvfb xauth pulseaudio poppler-utils python3 imagemagick
+  xvfb xauth openbox x11-utils pulseaudio poppler-utils python3 imagemagick
   libgl-dev libxkbcommon-dev
 )
 missing=()

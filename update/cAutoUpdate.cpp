@@ -1,9 +1,11 @@
 #include "update/cAutoUpdate.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include "core/ProgramInfo.h"
 #include "platform/Errors.h"
+#include "platform/ProcessSignals.h"
 #include "platform/Services.h"
 #include "update/OfferText.h"
 #include "update/UpdateChecker.h"
@@ -35,9 +37,18 @@ QString cAutoUpdate::fParseKey(const QString& key, const QString& page) {
 }
 
 void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool showResult) {
+    // Events run while the page is on its way; a second request for a check then would ask
+    // again and make a second offer. The one under way answers it.
+    static bool checking = false;
+    if (checking) return;
+    checking = true;
+    const auto done = qScopeGuard([] { checking = false; });
+
     const QUrl address = update::updatePageAddress(key);
     const QString page = QString::fromUtf8(platform::services().http->get(
         address, update::pageTimeoutSeconds(), update::kPageSizeLimit));
+    // A quit ended the wait: no page came, but nothing failed that the user should hear of.
+    if (platform::quitSignalled()) return;
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (UpdateVersion.isEmpty()) {
         if (showResult)
@@ -97,8 +108,8 @@ void cAutoUpdate::sShowNothingToDownload(QWidget* window, const QString& key, co
     platform::services().messages->show(box);
 }
 
-void cAutoUpdate::sUpdate(const QString& file, QWidget*) {
-    wAutoUpdate* progress = wAutoUpdate::instance();
+void cAutoUpdate::sUpdate(const QString& file, QWidget* window) {
+    wAutoUpdate* progress = wAutoUpdate::instance(window);
     progress->Associate(shared_from_this());
     progress->stTitle->setText(UpdateName);
     download_ = platform::services().http->download(

@@ -25,6 +25,8 @@ public:
     void Event_DownloadComplete();
     void Event_Error(int code);
 
+    // One check at a time: asked for while another fetches its page or waits in its dialogs,
+    // it does nothing. A quit during the check ends it without a word.
     void sCheckVersion(QWidget* window, const QString& key, bool showResult);
 
     // Stops the download; what was written so far is removed.

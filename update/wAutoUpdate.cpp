@@ -14,11 +14,15 @@ namespace {
 wAutoUpdate* openWindow = nullptr;
 }
 
-wAutoUpdate* wAutoUpdate::instance() {
+wAutoUpdate* wAutoUpdate::instance(QWidget* over) {
     if (!openWindow) {
-        openWindow = new wAutoUpdate;
+        openWindow = new wAutoUpdate(over ? over->window() : nullptr);
+        openWindow->placeOver(over ? over->window() : nullptr);
         openWindow->show();
     }
+    // Whoever started the download watches it here, wherever the user has been meanwhile.
+    openWindow->raise();
+    openWindow->activateWindow();
     return openWindow;
 }
 
@@ -30,10 +34,13 @@ wAutoUpdate* wAutoUpdate::showing(const cAutoUpdate* updater) {
     return openWindow && openWindow->Updater.get() == updater ? openWindow : nullptr;
 }
 
-wAutoUpdate::wAutoUpdate()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMinimizeButtonHint) {
+// A dialog to the window it was started from, so the window manager keeps it above that window
+// (or, without one, above all of the program's): a download started at start-up, before the
+// main window shows, is not buried when it does.
+wAutoUpdate::wAutoUpdate(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Downloading ..."));
     setFixedSize(400, 160);
@@ -76,6 +83,15 @@ wAutoUpdate::wAutoUpdate()
 
 wAutoUpdate::~wAutoUpdate() {
     if (openWindow == this) openWindow = nullptr;
+}
+
+void wAutoUpdate::placeOver(const QWidget* window) {
+    // Centred on the window, as a sheet would hang from it; the window manager keeps it on the
+    // screen. Without a window, where the platform puts it.
+    if (!window) return;
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(window->frameGeometry().center());
+    move(placed.topLeft());
 }
 
 void wAutoUpdate::Associate(std::shared_ptr<cAutoUpdate> updater) {

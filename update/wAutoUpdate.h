@@ -14,8 +14,10 @@ class cAutoUpdate;
 class wAutoUpdate : public QWidget {
     Q_OBJECT
 public:
-    // The open window, created and shown when there is none.
-    static wAutoUpdate* instance();
+    // The open window, created and shown when there is none: over `over`'s window and kept
+    // above it, or where the platform puts it without one. Either way it comes to the
+    // front.
+    static wAutoUpdate* instance(QWidget* over = nullptr);
     // The open window, or null.
     static wAutoUpdate* existing();
     // The open window when it shows this updater's download, or null.
@@ -37,7 +39,8 @@ protected:
     int GETpVersion() const { return pVersion; }
 
 private:
-    wAutoUpdate();
+    explicit wAutoUpdate(QWidget* parent);
+    void placeOver(const QWidget* window);
     void btnCancel_Action();
     void Event_Open();
 

@@ -4,13 +4,19 @@
 // Qt, as a user knows it through the screen.
 //
 // It says on standard output what comes up, once the event loop has it on screen:
-//   "main window open", "prompt open", "box: <explanation>", "dialog: <title>"
+//   "main window open", "prompt open", "progress open", "box: <explanation>",
+//   "dialog: <title>"
 // and carries out commands from standard input, one a line:
 //   type <object> <text>   types into a control of a visible window
 //   enter <object>         presses Return there
-//   click <object>         clicks a button or triggers a toolbar item
+//   click <object>         clicks a button or triggers a toolbar or menu item
 //   press                  presses the default button of the box that is up
 //   ping                   answers "pong" from the event loop
+//
+// Like the user's own machine, it can send the program's connections through a proxy
+// (ZANDREL_USER_PROXY=host:port, an HTTP proxy) and trust one more certificate authority
+// (ZANDREL_USER_TRUST=PEM file), so that a test's stand-in for the maker's site is reached under
+// the site's own name.
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -18,10 +24,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGenericPlugin>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QSslConfiguration>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -34,18 +44,45 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+QAction* findInMenus(const QList<QAction*>& actions, const QString& name) {
+    for (QAction* action : actions) {
+        if (action->objectName() == name) return action;
+        if (action->menu())
+            if (QAction* found = findInMenus(action->menu()->actions(), name)) return found;
+    }
+    return nullptr;
+}
+
 QObject* findVisible(const QString& name) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible()) continue;
         if (auto* found = window->findChild<QWidget*>(name)) return found;
         if (auto* found = window->findChild<QAction*>(name)) return found;
+        if (auto* bar = window->findChild<QMenuBar*>())
+            if (QAction* found = findInMenus(bar->actions(), name)) return found;
     }
     return nullptr;
+}
+
+// The network as the test set it up for this user.
+void setUpNetwork() {
+    const QString proxy = qEnvironmentVariable("ZANDREL_USER_PROXY");
+    if (!proxy.isEmpty())
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                         proxy.section(':', 0, 0),
+                                                         quint16(proxy.section(':', 1).toUInt())));
+    const QString trust = qEnvironmentVariable("ZANDREL_USER_TRUST");
+    if (!trust.isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(trust);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
 }
 
 class ProgramUser : public QObject {
 public:
     ProgramUser() {
+        setUpNetwork();
         qApp->installEventFilter(this);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(input, &QSocketNotifier::activated, this, [this, input] {
@@ -80,6 +117,8 @@ protected:
             line = QStringLiteral("prompt open");
         else if (window->inherits("wMain"))
             line = QStringLiteral("main window open");
+        else if (window->inherits("wAutoUpdate"))
+            line = QStringLiteral("progress open");
         // Said from the event loop that then runs, the one a box or dialog waits in.
         if (!line.isEmpty()) QTimer::singleShot(0, this, [line] { say(line); });
         return false;

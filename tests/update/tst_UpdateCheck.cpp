@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "tests/testsupport/PeakMemory.h"
@@ -298,6 +299,26 @@ private slots:
         verifyDialog(expected);
         const qint64 grown = testsupport::peakMemory() - before;
         QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown)));
+    }
+
+    // Events run while the page is on its way, and the user may ask again meanwhile: the check
+    // under way answers for both, with one request and one dialog at most.
+    void secondRequestWhileChecking_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("newer version") << UpdateFixture::page("2.1.0") << "offer";
+        QTest::newRow("no version") << QByteArray() << "unavailable";
+    }
+    void secondRequestWhileChecking() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, expected);
+        f->servePage(page);
+        f->fakes.messages->answers << 1 << 1;  // Cancel in every offer
+        // Runs in the first check's wait for its page.
+        QTimer::singleShot(0, &f->window, [this] { f->check(true); });
+        f->check(true);
+        QCOMPARE(f->server.requests, QStringList{UpdateFixture::pagePath});
+        verifyDialog(expected);
     }
 
     void unreachableServer() {
