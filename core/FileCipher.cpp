@@ -209,6 +209,12 @@ void requireSize(const QIODevice& input, qint64 size) {
     if (input.size() != size) inputChanged();
 }
 
+// C0, DEL and C1.
+bool isControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 bool isContinuationByte(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -255,7 +261,10 @@ Trailer readTrailer(QFileDevice& file) {
 
 QString plainFileName(const QString& storedName) {
     QString name = storedName.mid(storedName.lastIndexOf(QLatin1Char('/')) + 1);
-    name.remove(QChar(0));
+    // Line breaks and terminal sequences in a name would reach every shell and terminal that
+    // lists the folder.
+    for (QChar& c : name)
+        if (isControlCharacter(c)) c = QLatin1Char('_');
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("decrypted");
     return name;
@@ -296,7 +305,10 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
                 const QByteArray text = readChunk(input, std::min<qint64>(kTextChunk, remaining));
                 if (text.isEmpty()) inputChanged();
                 remaining -= text.size();
-                return decoder.feed(text);
+                QByteArray clear = decoder.feed(text);
+                if (decoder.sawForeign())
+                    throw CorruptFileError("The cipher text holds characters outside Base64");
+                return clear;
             }
             if (finished) return std::nullopt;
             finished = true;

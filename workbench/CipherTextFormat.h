@@ -17,8 +17,9 @@ struct Content {
 };
 
 // Gives back exactly what compose wrote, whatever the message holds. A file of another writer
-// in the two-line layout reads as before: line ends LF or CR LF, the last one optional, lines
-// after the second ignored. Nothing for a file in neither form (a tag missing, one line only).
+// in the two-line layout reads as before: line ends LF, CR LF or CR alone, the last one optional,
+// lines after the second ignored. Nothing for a file in neither form (a tag missing, one line
+// only).
 std::optional<Content> parse(const QByteArray& file);
 
 }  // namespace CipherTextFormat

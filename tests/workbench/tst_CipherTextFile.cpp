@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("CR LF line ends")
             << QByteArray("<xHeader>from elsewhere</xHeader>\r\n<xMessage>abc</xMessage>\r\n")
             << "abc";
+        QTest::newRow("CR line ends")
+            << QByteArray("<xHeader></xHeader>\r<xMessage>abc</xMessage>\r") << "abc";
         QTest::newRow("no last line end")
             << QByteArray("<xHeader></xHeader>\n<xMessage>abc</xMessage>") << "abc";
         QTest::newRow("lines after the second")

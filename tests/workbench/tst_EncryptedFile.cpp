@@ -159,6 +159,9 @@ private slots:
         QTest::newRow("non-ASCII")
             << QStringLiteral("Überweisung €.pdf") << QStringLiteral("Überweisung €.zn4Enc")
             << QStringLiteral("Überweisung €.pdf");
+        QTest::newRow("control characters")
+            << QStringLiteral("na\nme\x1b]0;t\x07.txt")
+            << QStringLiteral("na\nme\x1b]0;t\x07.zn4Enc") << QStringLiteral("na_me_]0;t_.txt");
     }
     void namesThroughTheDialogs() {
         QFETCH(QString, name);
@@ -198,6 +201,9 @@ private slots:
         QTest::newRow("empty file") << "file" << QByteArray() << kCorrupt;
         QTest::newRow("shorter than the trailer") << "file" << QByteArray(99, '*') << kCorrupt;
         QTest::newRow("no star") << "file" << QByteArray(300, 'A') << kCorrupt;
+        QTest::newRow("body not Base64")
+            << "file"
+            << "!!!!@@@@####" + core::filecipher::trailerFor("bad.txt") << kCorrupt;
         QTest::newRow("folder") << "folder" << QByteArray() << k1002;
         QTest::newRow("unwritable output")
             << "unwritable" << QByteArray("a") + QByteArray(100, '*') << k1002;
@@ -351,6 +357,9 @@ private slots:
                              << "decrypted";
         QTest::newRow("empty") << ""
                                << "decrypted";
+        // Line breaks, a terminal's title sequence (ESC ] ... BEL), DEL and a C1 character.
+        QTest::newRow("control characters")
+            << QStringLiteral("na\nme\x1b]0;t\x07\x7f\u0085.txt") << "na_me_]0;t___.txt";
     }
     void documentModeKeepsHostileNamesOnTheDesktop() {
         QFETCH(QString, stored);
@@ -363,6 +372,8 @@ private slots:
         f.window->sDecryptBinaryFile();
         QCOMPARE(f.desktopFiles(), QStringList{written});
         QCOMPARE(WorkbenchFixture::read(f.desktop() + written), QByteArray("hello"));
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Decrypted File:  " + written + "\nLocated on Your Desktop ..."});
         QCOMPARE(f.fakes->desktop->quits, 1);
     }
 
@@ -370,6 +381,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("corrupt") << "corrupt" << kCorrupt;
+        QTest::newRow("body not Base64") << "not Base64" << kCorrupt;
         QTest::newRow("no Desktop") << "no desktop" << kWrite;
         QTest::newRow("missing document") << "missing" << k1002;
         QTest::newRow("short secret") << "secret" << kShortSecret;
@@ -381,6 +393,11 @@ private slots:
         App().pOpenedFile = fixtures + "/meeting.zn4Enc";
         if (kind == "corrupt") App().pOpenedFile = fixtures + "/meeting.txt";
         if (kind == "missing") App().pOpenedFile = path("nowhere.zn4Enc");
+        if (kind == "not Base64") {
+            WorkbenchFixture::write(path("bad.zn4Enc"),
+                                    "QUJD!!!!@@@@####" + core::filecipher::trailerFor("bad.txt"));
+            App().pOpenedFile = path("bad.zn4Enc");
+        }
         const QString desktop = f.desktop();
         if (kind == "no desktop") QVERIFY(QDir(desktop).removeRecursively());
         if (kind == "secret") f.window->edtSecret->setText("abc");
