@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "core/Base64.h"
 #include "core/BlowfishOfb.h"
@@ -74,6 +75,25 @@ private:
     bool stopped_ = false;
 };
 
+}  // namespace
+
+struct HeldRead::State {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReached = false;
+    bool isReleased = false;
+
+    void holdHere() {
+        std::unique_lock lock(mutex);
+        isReached = true;
+        released.wait(lock, [this] { return isReleased; });
+    }
+};
+
+namespace {
+
+thread_local std::shared_ptr<HeldRead::State> nextHeldRead;
+
 // Reads the next chunk; nothing at the end.
 using Source = std::function<std::optional<QByteArray>()>;
 // Takes one finished chunk.
@@ -89,6 +109,7 @@ public:
     // A file read in one chunk has nothing to overlap: its stages run in turn on the calling
     // thread, which spares starting three threads for it (most of the time of a small file).
     void run(const Idle& idle, bool oneChunk) {
+        held_ = std::exchange(nextHeldRead, nullptr);
         if (oneChunk)
             runInline();
         else
@@ -123,6 +144,7 @@ private:
         while (auto chunk = source_()) {
             if (chunk->isEmpty()) continue;
             if (!toCipher_.push(std::move(*chunk))) return;
+            if (held_) std::exchange(held_, nullptr)->holdHere();
         }
     }
 
@@ -183,6 +205,7 @@ private:
     std::condition_variable done_;
     int stagesDone_ = 0;
     std::exception_ptr error_;
+    std::shared_ptr<HeldRead::State> held_;
 };
 
 // Reads up to `size` bytes, fewer only at the end of the input.
@@ -317,6 +340,26 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
         [&output](const QByteArray& chunk) { platform::writeAll(output, chunk); });
     pipeline.run(idle, trailer.payload <= kTextChunk);
     requireSize(input, size);
+}
+
+HeldRead holdNextReadForTesting() {
+    nextHeldRead = std::make_shared<HeldRead::State>();
+    return HeldRead(nextHeldRead);
+}
+
+HeldRead::~HeldRead() {
+    if (state_) release();
+}
+
+bool HeldRead::reached() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->isReached;
+}
+
+void HeldRead::release() {
+    std::lock_guard lock(state_->mutex);
+    state_->isReleased = true;
+    state_->released.notify_all();
 }
 
 qint64 openForReading(QFile& file) {

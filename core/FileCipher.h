@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/PendingFile.h"
@@ -77,6 +78,26 @@ void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteA
 // which its trailer was read.
 void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, QByteArrayView key,
                    const Idle& idle = {});
+
+// Holds the reader of the next file of more than one chunk run on the thread that asks, once
+// it has read its first chunk, until the test lets it go, while the asking thread gets its idle
+// turns (to change the file part-way, say: this disk is too fast for a window to take a turn
+// otherwise). A file of one chunk drops the hold.
+class HeldRead {
+public:
+    struct State;
+    explicit HeldRead(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    HeldRead(HeldRead&&) = default;
+    HeldRead& operator=(HeldRead&&) = delete;
+    ~HeldRead();  // lets the reader go
+    // Whether the reader has come to the hold and waits there.
+    bool reached() const;
+    void release();
+
+private:
+    std::shared_ptr<State> state_;
+};
+[[nodiscard]] HeldRead holdNextReadForTesting();
 
 // Opens a file read-only and returns its size at that moment; throws platform::IOError when it
 // cannot be read as a file (a folder, a pipe or device, a missing or unreadable file).

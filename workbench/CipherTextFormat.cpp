@@ -11,6 +11,8 @@ const QByteArray kHeaderClose = "</xHeader>";
 const QByteArray kMessageOpen = "<xMessage>";
 const QByteArray kMessageClose = "</xMessage>";
 
+thread_local qint64 boundForTesting = 0;
+
 // The line without its line end ("\n", "\r\n" or "\r").
 QByteArray withoutLineEnd(QByteArray line) {
     if (line.endsWith('\n')) line.chop(1);
@@ -43,6 +45,18 @@ std::optional<QByteArray> taggedValue(const QByteArray& line, const QByteArray& 
 }
 
 }  // namespace
+
+qint64 maxFileSize() {
+    return boundForTesting > 0 ? boundForTesting : kMaxFileSize;
+}
+
+BoundForTesting::BoundForTesting(qint64 bound) : previous_(boundForTesting) {
+    boundForTesting = bound;
+}
+
+BoundForTesting::~BoundForTesting() {
+    boundForTesting = previous_;
+}
 
 QByteArray compose(const QString& header, const QString& message) {
     return kHeaderOpen + header.toUtf8() + kHeaderClose + '\n' + kMessageOpen + message.toUtf8() +

@@ -465,7 +465,7 @@ private slots:
     }
     void stopDuringTheFinalSyncLeavesNothing() {
         QFETCH(bool, document);
-        const QByteArray clearContent = content(4 << 20);
+        const QByteArray clearContent = content(1000);
         WorkbenchFixture::write(path("notes.txt"), clearContent);
         core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
         QTemporaryDir chosen;
@@ -525,19 +525,26 @@ private slots:
         QFETCH(bool, encrypting);
         QFETCH(bool, grows);
         QFETCH(QString, message);
+        // Two chunks on either side; the reader waits after the first until the file changed.
         const QString clear = path("big.bin"), encrypted = path("big.zn4Enc");
-        WorkbenchFixture::write(clear, content(8 << 20));
+        WorkbenchFixture::write(clear, content(1 << 20));
         if (!encrypting) core::filecipher::encryptFile(clear, encrypted, "abcd", "big.bin");
         const QString input = encrypting ? clear : encrypted;
         QTemporaryDir chosen;
         bool changed = false;
-        f.whileWriting(chosen.path(), [&] {
+        auto read = core::filecipher::holdNextReadForTesting();
+        QTimer whileHeld;
+        QObject::connect(&whileHeld, &QTimer::timeout, [&] {
+            if (!read.reached()) return;
+            whileHeld.stop();
             QFile file(input);
             if (grows)
                 changed = file.open(QIODevice::Append) && file.write("more") == 4;
             else
                 changed = file.resize(file.size() / 2);
+            read.release();
         });
+        whileHeld.start(0);
         if (encrypting)
             encrypt(input, chosen.filePath("out"));
         else
@@ -562,7 +569,7 @@ private slots:
     void desktopNameIsTakenAtTheCommit() {
         QFETCH(QString, mode);
         QFETCH(QString, holder);
-        const QByteArray clearContent = content(8 << 20);
+        const QByteArray clearContent = content(1000);
         const QString clear = path("meeting.txt"), encrypted = path("meeting.zn4Enc");
         WorkbenchFixture::write(clear, clearContent);
         core::filecipher::encryptFile(clear, encrypted, "abcd", "meeting.txt");
@@ -574,8 +581,12 @@ private slots:
         const QString planted = elsewhere.filePath("planted.txt");
         if (holder == "link") WorkbenchFixture::write(planted, "theirs");
         if (holder != "written meanwhile") QVERIFY(QFile::link(planted, desktop + wanted));
+        // The file waits in its final sync, before it takes its name, until the other writer
+        // has been.
+        auto sync = platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::Sync);
         f.whileWriting(desktop, [&] {
             if (holder == "written meanwhile") WorkbenchFixture::write(desktop + wanted, "theirs");
+            sync.release();
         });
 
         if (document) {
