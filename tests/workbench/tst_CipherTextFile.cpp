@@ -188,9 +188,10 @@ private slots:
         QCOMPARE(WorkbenchFixture::read(path), existing ? "old content" : QByteArray());
     }
 
-    // The cipher text of a 1 MB clear text is one line of 1.4 MB; it opens whole.
+    // The cipher text of 256 KiB of clear text is one line of 341 KiB, far past any piece a
+    // line is read in (64 KiB per line of a settings file); it opens whole.
     void largeCipherTextOpens() {
-        QByteArray clear(1 << 20, Qt::Uninitialized);
+        QByteArray clear(256 << 10, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(clear.data()), clear.size() / 4);
         const QByteArray cipher = clear.toBase64();
         const QString path = dir.filePath("large");

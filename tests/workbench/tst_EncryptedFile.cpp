@@ -268,18 +268,25 @@ private slots:
     // While a file runs the event loop turns: the wheel shows, and a second command that
     // arrives then is ignored.
     void commandsDuringAFileAreIgnored() {
-        const QByteArray big = content(12 << 20);
+        // Two chunks: the reader waits after the first until the commands have come.
+        const QByteArray big = content(1 << 20);
         WorkbenchFixture::write(path("big.bin"), big);
         bool wheelShown = false;
         int dialogsDuring = -1;
-        QTimer::singleShot(0, this, [&] {
+        auto read = core::filecipher::holdNextReadForTesting();
+        QTimer whileReading;
+        QObject::connect(&whileReading, &QTimer::timeout, [&] {
+            if (!read.reached()) return;
+            whileReading.stop();
             wheelShown = !f.window->pw1->isHidden();
             const qsizetype before = f.fakes->fileDialogs->opened.size();
             f.window->sDecryptBinaryFile();
             f.window->sEncryptBinaryFile(QString(), QString(), 0);
             f.window->sOpenFile();
             dialogsDuring = int(f.fakes->fileDialogs->opened.size() - before);
+            read.release();
         });
+        whileReading.start(0);
         const int yieldsBefore = f.fakes->desktop->yields;
         encrypt(path("big.bin"), path("big.zn4Enc"));
         QVERIFY(f.fakes->desktop->yields > yieldsBefore);
