@@ -16,6 +16,7 @@ constexpr qsizetype kFeedSlice = 1 << 18;
 
 constexpr signed char kNotInAlphabet = -1;
 constexpr signed char kPad = -2;
+constexpr signed char kLineBreak = -3;
 
 constexpr std::array<signed char, 256> makeValues() {
     std::array<signed char, 256> values{};
@@ -23,6 +24,8 @@ constexpr std::array<signed char, 256> makeValues() {
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(alphabet[i])] = i;
     values['='] = kPad;
+    values['\n'] = kLineBreak;
+    values['\r'] = kLineBreak;
     return values;
 }
 constexpr std::array<signed char, 256> kValues = makeValues();
@@ -111,9 +114,13 @@ void Decoder::feedSlice(QByteArrayView text, QByteArray& clean, QByteArray& out)
         const signed char value = kValues[static_cast<unsigned char>(c)];
         if (value >= 0) {
             *write++ = c;
-        } else if (value == kPad && (write - base - groupStart) % 4 >= 2) {
-            decodeClean(base + groupStart, write - base - groupStart, out);
-            groupStart = write - base;
+        } else if (value == kPad) {
+            if ((write - base - groupStart) % 4 >= 2) {
+                decodeClean(base + groupStart, write - base - groupStart, out);
+                groupStart = write - base;
+            }
+        } else if (value == kNotInAlphabet) {
+            sawForeign_ = true;
         }
     }
     const qsizetype cleanLength = write - base - groupStart;

@@ -15,10 +15,14 @@ class Decoder {
 public:
     QByteArray feed(QByteArrayView text);
     QByteArray finish();
+    // Whether the text fed so far held a character that is neither of the alphabet, padding
+    // nor a line break (LF, CR): wrapped Base64 holds none.
+    bool sawForeign() const { return sawForeign_; }
 
 private:
     void feedSlice(QByteArrayView text, QByteArray& clean, QByteArray& out);
     QByteArray pending_;
+    bool sawForeign_ = false;
 };
 
 }  // namespace core::base64

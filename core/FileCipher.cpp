@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "core/Base64.h"
 #include "core/BlowfishOfb.h"
@@ -74,6 +75,25 @@ private:
     bool stopped_ = false;
 };
 
+}  // namespace
+
+struct HeldRead::State {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReached = false;
+    bool isReleased = false;
+
+    void holdHere() {
+        std::unique_lock lock(mutex);
+        isReached = true;
+        released.wait(lock, [this] { return isReleased; });
+    }
+};
+
+namespace {
+
+thread_local std::shared_ptr<HeldRead::State> nextHeldRead;
+
 // Reads the next chunk; nothing at the end.
 using Source = std::function<std::optional<QByteArray>()>;
 // Takes one finished chunk.
@@ -89,6 +109,7 @@ public:
     // A file read in one chunk has nothing to overlap: its stages run in turn on the calling
     // thread, which spares starting three threads for it (most of the time of a small file).
     void run(const Idle& idle, bool oneChunk) {
+        held_ = std::exchange(nextHeldRead, nullptr);
         if (oneChunk)
             runInline();
         else
@@ -123,6 +144,7 @@ private:
         while (auto chunk = source_()) {
             if (chunk->isEmpty()) continue;
             if (!toCipher_.push(std::move(*chunk))) return;
+            if (held_) std::exchange(held_, nullptr)->holdHere();
         }
     }
 
@@ -183,6 +205,7 @@ private:
     std::condition_variable done_;
     int stagesDone_ = 0;
     std::exception_ptr error_;
+    std::shared_ptr<HeldRead::State> held_;
 };
 
 // Reads up to `size` bytes, fewer only at the end of the input.
@@ -207,6 +230,12 @@ QByteArray readChunk(QIODevice& input, qsizetype size) {
 
 void requireSize(const QIODevice& input, qint64 size) {
     if (input.size() != size) inputChanged();
+}
+
+// C0, DEL and C1.
+bool isControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
 bool isContinuationByte(char byte) {
@@ -255,7 +284,10 @@ Trailer readTrailer(QFileDevice& file) {
 
 QString plainFileName(const QString& storedName) {
     QString name = storedName.mid(storedName.lastIndexOf(QLatin1Char('/')) + 1);
-    name.remove(QChar(0));
+    // Line breaks and terminal sequences in a name would reach every shell and terminal that
+    // lists the folder.
+    for (QChar& c : name)
+        if (isControlCharacter(c)) c = QLatin1Char('_');
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("decrypted");
     return name;
@@ -296,7 +328,10 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
                 const QByteArray text = readChunk(input, std::min<qint64>(kTextChunk, remaining));
                 if (text.isEmpty()) inputChanged();
                 remaining -= text.size();
-                return decoder.feed(text);
+                QByteArray clear = decoder.feed(text);
+                if (decoder.sawForeign())
+                    throw CorruptFileError("The cipher text holds characters outside Base64");
+                return clear;
             }
             if (finished) return std::nullopt;
             finished = true;
@@ -305,6 +340,26 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
         [&output](const QByteArray& chunk) { platform::writeAll(output, chunk); });
     pipeline.run(idle, trailer.payload <= kTextChunk);
     requireSize(input, size);
+}
+
+HeldRead holdNextReadForTesting() {
+    nextHeldRead = std::make_shared<HeldRead::State>();
+    return HeldRead(nextHeldRead);
+}
+
+HeldRead::~HeldRead() {
+    if (state_) release();
+}
+
+bool HeldRead::reached() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->isReached;
+}
+
+void HeldRead::release() {
+    std::lock_guard lock(state_->mutex);
+    state_->isReleased = true;
+    state_->released.notify_all();
 }
 
 qint64 openForReading(QFile& file) {

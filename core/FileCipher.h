@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/PendingFile.h"
@@ -26,7 +27,8 @@ namespace core::filecipher {
 // keep windows alive); one chunk takes only milliseconds.
 using Idle = std::function<void()>;
 
-// The file is not an encrypted file: too short for its trailer, or no "*" in the trailer.
+// The file is not an encrypted file: too short for its trailer, no "*" in the trailer, or a
+// cipher text that holds anything but Base64 and line breaks.
 class CorruptFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -55,8 +57,8 @@ struct Trailer {
 Trailer readTrailer(QFileDevice& file);
 
 // The stored name reduced to a plain file name that can only name a file in the folder it is
-// written to: what follows its last "/", without NUL characters; "decrypted" when nothing
-// usable is left ("", ".", "..").
+// written to: what follows its last "/", each control character (C0, DEL, C1) made "_";
+// "decrypted" when nothing usable is left ("", ".", "..").
 QString plainFileName(const QString& storedName);
 
 // Enciphers the input, `size` bytes from its start, and writes its Base64 to the output; the
@@ -70,11 +72,32 @@ void encryptStream(QIODevice& input, qint64 size, QIODevice& output, QByteArrayV
 void encryptWithTrailer(QIODevice& input, qint64 size, QIODevice& output, QByteArrayView key,
                         const QString& storedName, const Idle& idle = {});
 
-// Decodes the Base64 before the input's trailer (characters outside the alphabet, such as line
-// breaks, are dropped), deciphers it and writes the clear bytes. Throws platform::IOError also
-// when the input no longer has the size at which its trailer was read.
+// Decodes the Base64 before the input's trailer (line breaks, LF or CR, are dropped), deciphers
+// it and writes the clear bytes. Throws CorruptFileError when that text holds any other
+// character outside Base64, platform::IOError also when the input no longer has the size at
+// which its trailer was read.
 void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, QByteArrayView key,
                    const Idle& idle = {});
+
+// Holds the reader of the next file of more than one chunk run on the thread that asks, once
+// it has read its first chunk, until the test lets it go, while the asking thread gets its idle
+// turns (to change the file part-way, say: this disk is too fast for a window to take a turn
+// otherwise). A file of one chunk drops the hold.
+class HeldRead {
+public:
+    struct State;
+    explicit HeldRead(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    HeldRead(HeldRead&&) = default;
+    HeldRead& operator=(HeldRead&&) = delete;
+    ~HeldRead();  // lets the reader go
+    // Whether the reader has come to the hold and waits there.
+    bool reached() const;
+    void release();
+
+private:
+    std::shared_ptr<State> state_;
+};
+[[nodiscard]] HeldRead holdNextReadForTesting();
 
 // Opens a file read-only and returns its size at that moment; throws platform::IOError when it
 // cannot be read as a file (a folder, a pipe or device, a missing or unreadable file).

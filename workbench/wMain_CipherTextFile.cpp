@@ -15,12 +15,6 @@ namespace {
 // The header line's text; nothing reads it back.
 const QString kHeaderText;
 
-// The one bound of a cipher-text file, for Save and Open alike, so that every file saved opens
-// again. The pane lays out one long line at about 0.5-0.7 s per MB (more under load) and holds
-// some 45 MB per MB of it; 4 MiB keeps opening the largest file within a few seconds and
-// 200 MB. It takes the cipher text of some 3 MB of clear text.
-constexpr qint64 kMaxCipherTextFile = 4 * 1024 * 1024;
-
 // The busy cursor while it lives: laying out a large cipher text holds the window for seconds.
 class BusyCursor {
 public:
@@ -43,7 +37,7 @@ void wMain::sSaveFile() {
     }
     // Checked before anything is asked or written: Open would refuse a larger file.
     const QByteArray content = CipherTextFormat::compose(kHeaderText, edtCipherText->realText());
-    if (content.size() > kMaxCipherTextFile) {
+    if (content.size() > CipherTextFormat::maxFileSize()) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("S2: The Encrypted Text Is Too Large to Save as a File ...") +
             QLatin1Char('\n') +
@@ -84,14 +78,13 @@ void wMain::sOpenFile() {
             QStringLiteral("O1: An Error Occurred Opening Text Input Stream ..."));
     };
     // Regular files only: opening a pipe would wait for a writer for ever.
+    const qint64 bound = CipherTextFormat::maxFileSize();
     const QFileInfo info(path);
     QFile file(path);
-    if (!info.isFile() || info.size() > kMaxCipherTextFile || !file.open(QIODevice::ReadOnly))
-        return failed();
+    if (!info.isFile() || info.size() > bound || !file.open(QIODevice::ReadOnly)) return failed();
     // The bound holds also when the file grows meanwhile.
-    const QByteArray content = file.read(kMaxCipherTextFile + 1);
-    if (content.size() > kMaxCipherTextFile || file.error() != QFileDevice::NoError)
-        return failed();
+    const QByteArray content = file.read(bound + 1);
+    if (content.size() > bound || file.error() != QFileDevice::NoError) return failed();
     const std::optional<CipherTextFormat::Content> parsed = CipherTextFormat::parse(content);
     if (!parsed) return failed();
     xHeader = parsed->header;

@@ -195,14 +195,7 @@ void wMain::sDecryptBinaryFile() {
         sUpdateFeedbackList(QStringLiteral("Reading File ..."));
         QFile source(input);
         filecipher::openForReading(source);
-        filecipher::Trailer trailer;
-        try {
-            trailer = filecipher::readTrailer(source);
-        } catch (const filecipher::CorruptFileError&) {
-            warn("The File appears to be Corrupted ...");
-            pw1->hide();
-            return;
-        }
+        const filecipher::Trailer trailer = filecipher::readTrailer(source);
 
         // The stored name comes from the file: only a plain name in the chosen folder.
         const QString name = filecipher::plainFileName(trailer.name);
@@ -238,6 +231,10 @@ void wMain::sDecryptBinaryFile() {
     } catch (const FileOperationGuard::Stopped&) {
         // Cancelled, closed or quit part-way: nothing written, nothing more to say.
         pw1->hide();
+    } catch (const filecipher::CorruptFileError&) {
+        // No trailer, or a body that is no Base64 (found while it streams): nothing written.
+        pw1->hide();
+        warn("The File appears to be Corrupted ...");
     } catch (...) {
         // The program goes on in both modes; in document mode the prompt stays for another try.
         pw1->hide();

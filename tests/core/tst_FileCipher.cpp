@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("ends in dot dot") << "a/.."
                                          << "decrypted";
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + "b"
-                             << "ab";
+                             << "a_b";
     }
     void storedNamesStayInTheFolder() {
         QFETCH(QString, stored);

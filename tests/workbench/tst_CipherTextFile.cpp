@@ -11,6 +11,7 @@
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/workbench/WorkbenchFixture.h"
+#include "workbench/CipherTextFormat.h"
 #include "workbench/GhostField.h"
 
 // The cipher-text file: the pane saved as two tagged lines and opened again.
@@ -122,6 +123,8 @@ private slots:
         QTest::newRow("CR LF line ends")
             << QByteArray("<xHeader>from elsewhere</xHeader>\r\n<xMessage>abc</xMessage>\r\n")
             << "abc";
+        QTest::newRow("CR line ends")
+            << QByteArray("<xHeader></xHeader>\r<xMessage>abc</xMessage>\r") << "abc";
         QTest::newRow("no last line end")
             << QByteArray("<xHeader></xHeader>\n<xMessage>abc</xMessage>") << "abc";
         QTest::newRow("lines after the second")
@@ -185,9 +188,10 @@ private slots:
         QCOMPARE(WorkbenchFixture::read(path), existing ? "old content" : QByteArray());
     }
 
-    // The cipher text of a 1 MB clear text is one line of 1.4 MB; it opens whole.
+    // The cipher text of 256 KiB of clear text is one line of 341 KiB, far past any piece a
+    // line is read in (64 KiB per line of a settings file); it opens whole.
     void largeCipherTextOpens() {
-        QByteArray clear(1 << 20, Qt::Uninitialized);
+        QByteArray clear(256 << 10, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(clear.data()), clear.size() / 4);
         const QByteArray cipher = clear.toBase64();
         const QString path = dir.filePath("large");
@@ -200,7 +204,8 @@ private slots:
 
     // The largest cipher text Save allows makes a file of exactly the bound, which opens again
     // whole, under the busy cursor while the pane lays it out; one byte more is refused before
-    // any dialog, the text stays in the pane and nothing is written.
+    // any dialog, the text stays in the pane and nothing is written. Shown at a smaller bound in
+    // place of the stated one, which Save and Open share: a pane takes seconds to lay out 4 MiB.
     void largestSavedFileOpensAgain_data() {
         QTest::addColumn<qint64>("over");
         QTest::newRow("largest") << qint64(0);
@@ -208,10 +213,13 @@ private slots:
     }
     void largestSavedFileOpensAgain() {
         QFETCH(qint64, over);
+        QCOMPARE(CipherTextFormat::kMaxFileSize, kBound);
+        const qint64 bound = 64 * 1024;
+        const CipherTextFormat::BoundForTesting smaller(bound);
         QTemporaryDir folder;
         const QString path = folder.filePath("largest");
         const qint64 frame = QByteArray("<xHeader></xHeader>\n<xMessage></xMessage>\n").size();
-        QString text(kBound - frame + over, u'Q');
+        QString text(bound - frame + over, u'Q');
         for (qsizetype i = 0; i < text.size(); i += 97) text[i] = QChar(char16_t(u'a' + i % 26));
         fill(f.window->edtCipherText, text);
         f.fakes->fileDialogs->saveAnswers << path;
@@ -226,7 +234,7 @@ private slots:
             return;
         }
         QVERIFY(f.fakes->messages->shown.isEmpty());
-        QCOMPARE(QFileInfo(path).size(), kBound);
+        QCOMPARE(QFileInfo(path).size(), bound);
 
         fill(f.window->edtCipherText, "something else");
         QList<const QCursor*> cursors;
@@ -236,7 +244,7 @@ private slots:
         f.window->sOpenFile();
         disconnect(watch);
         QVERIFY(f.fakes->messages->shown.isEmpty());
-        QVERIFY(f.window->edtCipherText->realText() == text);  // no 4 MB dump on a mismatch
+        QVERIFY(f.window->edtCipherText->realText() == text);  // no 64 KiB dump on a mismatch
         QVERIFY(!cursors.isEmpty());
         for (const QCursor* cursor : cursors) {
             QVERIFY(cursor);

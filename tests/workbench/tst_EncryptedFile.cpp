@@ -159,6 +159,9 @@ private slots:
         QTest::newRow("non-ASCII")
             << QStringLiteral("Überweisung €.pdf") << QStringLiteral("Überweisung €.zn4Enc")
             << QStringLiteral("Überweisung €.pdf");
+        QTest::newRow("control characters")
+            << QStringLiteral("na\nme\x1b]0;t\x07.txt")
+            << QStringLiteral("na\nme\x1b]0;t\x07.zn4Enc") << QStringLiteral("na_me_]0;t_.txt");
     }
     void namesThroughTheDialogs() {
         QFETCH(QString, name);
@@ -198,6 +201,9 @@ private slots:
         QTest::newRow("empty file") << "file" << QByteArray() << kCorrupt;
         QTest::newRow("shorter than the trailer") << "file" << QByteArray(99, '*') << kCorrupt;
         QTest::newRow("no star") << "file" << QByteArray(300, 'A') << kCorrupt;
+        QTest::newRow("body not Base64")
+            << "file"
+            << "!!!!@@@@####" + core::filecipher::trailerFor("bad.txt") << kCorrupt;
         QTest::newRow("folder") << "folder" << QByteArray() << k1002;
         QTest::newRow("unwritable output")
             << "unwritable" << QByteArray("a") + QByteArray(100, '*') << k1002;
@@ -262,18 +268,25 @@ private slots:
     // While a file runs the event loop turns: the wheel shows, and a second command that
     // arrives then is ignored.
     void commandsDuringAFileAreIgnored() {
-        const QByteArray big = content(12 << 20);
+        // Two chunks: the reader waits after the first until the commands have come.
+        const QByteArray big = content(1 << 20);
         WorkbenchFixture::write(path("big.bin"), big);
         bool wheelShown = false;
         int dialogsDuring = -1;
-        QTimer::singleShot(0, this, [&] {
+        auto read = core::filecipher::holdNextReadForTesting();
+        QTimer whileReading;
+        QObject::connect(&whileReading, &QTimer::timeout, [&] {
+            if (!read.reached()) return;
+            whileReading.stop();
             wheelShown = !f.window->pw1->isHidden();
             const qsizetype before = f.fakes->fileDialogs->opened.size();
             f.window->sDecryptBinaryFile();
             f.window->sEncryptBinaryFile(QString(), QString(), 0);
             f.window->sOpenFile();
             dialogsDuring = int(f.fakes->fileDialogs->opened.size() - before);
+            read.release();
         });
+        whileReading.start(0);
         const int yieldsBefore = f.fakes->desktop->yields;
         encrypt(path("big.bin"), path("big.zn4Enc"));
         QVERIFY(f.fakes->desktop->yields > yieldsBefore);
@@ -351,6 +364,9 @@ private slots:
                              << "decrypted";
         QTest::newRow("empty") << ""
                                << "decrypted";
+        // Line breaks, a terminal's title sequence (ESC ] ... BEL), DEL and a C1 character.
+        QTest::newRow("control characters")
+            << QStringLiteral("na\nme\x1b]0;t\x07\x7f\u0085.txt") << "na_me_]0;t___.txt";
     }
     void documentModeKeepsHostileNamesOnTheDesktop() {
         QFETCH(QString, stored);
@@ -363,6 +379,8 @@ private slots:
         f.window->sDecryptBinaryFile();
         QCOMPARE(f.desktopFiles(), QStringList{written});
         QCOMPARE(WorkbenchFixture::read(f.desktop() + written), QByteArray("hello"));
+        QCOMPARE(f.fakes->messages->explanations(),
+                 QStringList{"Decrypted File:  " + written + "\nLocated on Your Desktop ..."});
         QCOMPARE(f.fakes->desktop->quits, 1);
     }
 
@@ -370,6 +388,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("corrupt") << "corrupt" << kCorrupt;
+        QTest::newRow("body not Base64") << "not Base64" << kCorrupt;
         QTest::newRow("no Desktop") << "no desktop" << kWrite;
         QTest::newRow("missing document") << "missing" << k1002;
         QTest::newRow("short secret") << "secret" << kShortSecret;
@@ -381,6 +400,11 @@ private slots:
         App().pOpenedFile = fixtures + "/meeting.zn4Enc";
         if (kind == "corrupt") App().pOpenedFile = fixtures + "/meeting.txt";
         if (kind == "missing") App().pOpenedFile = path("nowhere.zn4Enc");
+        if (kind == "not Base64") {
+            WorkbenchFixture::write(path("bad.zn4Enc"),
+                                    "QUJD!!!!@@@@####" + core::filecipher::trailerFor("bad.txt"));
+            App().pOpenedFile = path("bad.zn4Enc");
+        }
         const QString desktop = f.desktop();
         if (kind == "no desktop") QVERIFY(QDir(desktop).removeRecursively());
         if (kind == "secret") f.window->edtSecret->setText("abc");
@@ -448,7 +472,7 @@ private slots:
     }
     void stopDuringTheFinalSyncLeavesNothing() {
         QFETCH(bool, document);
-        const QByteArray clearContent = content(4 << 20);
+        const QByteArray clearContent = content(1000);
         WorkbenchFixture::write(path("notes.txt"), clearContent);
         core::filecipher::encryptFile(path("notes.txt"), path("notes.zn4Enc"), "abcd", "notes.txt");
         QTemporaryDir chosen;
@@ -508,19 +532,26 @@ private slots:
         QFETCH(bool, encrypting);
         QFETCH(bool, grows);
         QFETCH(QString, message);
+        // Two chunks on either side; the reader waits after the first until the file changed.
         const QString clear = path("big.bin"), encrypted = path("big.zn4Enc");
-        WorkbenchFixture::write(clear, content(8 << 20));
+        WorkbenchFixture::write(clear, content(1 << 20));
         if (!encrypting) core::filecipher::encryptFile(clear, encrypted, "abcd", "big.bin");
         const QString input = encrypting ? clear : encrypted;
         QTemporaryDir chosen;
         bool changed = false;
-        f.whileWriting(chosen.path(), [&] {
+        auto read = core::filecipher::holdNextReadForTesting();
+        QTimer whileHeld;
+        QObject::connect(&whileHeld, &QTimer::timeout, [&] {
+            if (!read.reached()) return;
+            whileHeld.stop();
             QFile file(input);
             if (grows)
                 changed = file.open(QIODevice::Append) && file.write("more") == 4;
             else
                 changed = file.resize(file.size() / 2);
+            read.release();
         });
+        whileHeld.start(0);
         if (encrypting)
             encrypt(input, chosen.filePath("out"));
         else
@@ -545,7 +576,7 @@ private slots:
     void desktopNameIsTakenAtTheCommit() {
         QFETCH(QString, mode);
         QFETCH(QString, holder);
-        const QByteArray clearContent = content(8 << 20);
+        const QByteArray clearContent = content(1000);
         const QString clear = path("meeting.txt"), encrypted = path("meeting.zn4Enc");
         WorkbenchFixture::write(clear, clearContent);
         core::filecipher::encryptFile(clear, encrypted, "abcd", "meeting.txt");
@@ -557,8 +588,12 @@ private slots:
         const QString planted = elsewhere.filePath("planted.txt");
         if (holder == "link") WorkbenchFixture::write(planted, "theirs");
         if (holder != "written meanwhile") QVERIFY(QFile::link(planted, desktop + wanted));
+        // The file waits in its final sync, before it takes its name, until the other writer
+        // has been.
+        auto sync = platform::PendingFile::holdNextForTesting(platform::PendingFile::Step::Sync);
         f.whileWriting(desktop, [&] {
             if (holder == "written meanwhile") WorkbenchFixture::write(desktop + wanted, "theirs");
+            sync.release();
         });
 
         if (document) {
