@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <utility>
 
 #include "core/FileCipher.h"
 #include "tests/testsupport/FolderEntries.h"
@@ -40,6 +41,10 @@ QString encrypted(const QString& folder, const QString& name, qint64 bytes) {
     return result;
 }
 
+// Files of an earlier run under the names that decrypting and encrypting notes.bin.zn4Enc
+// suggest; each holds its own name.
+const QStringList kEarlierFiles{QStringLiteral("notes.bin"), QStringLiteral("notes.zn4Enc")};
+
 // The signals the process catches and ignores, as the kernel shows them.
 quint64 signalMask(qint64 pid, const QByteArray& field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -68,6 +73,9 @@ class ProgramStops : public QObject {
     QTemporaryDir home;
 
     QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
+    // Where the program starts, so its file dialogs open here: files of an earlier run that a
+    // save dialog offers to replace.
+    QString earlier() const { return home.path() + QStringLiteral("/earlier"); }
     QString config() const { return home.path() + QStringLiteral("/.config"); }
     QString screenSettings() const { return config() + "/Zandrel_2_ScreenSettings.ini"; }
     QString generalSettings() const { return config() + "/Zandrel_2_GeneralSettings.ini"; }
@@ -88,6 +96,7 @@ class ProgramStops : public QObject {
         environment.insert("QT_PLUGIN_PATH", ZANDREL_USER_PLUGINS);
         environment.insert("QT_QPA_GENERIC_PLUGINS", "zandreluser");
         child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(earlier());
         child.setChildProcessModifier([limit, ignored] {
             for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT})
                 ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
@@ -111,6 +120,20 @@ class ProgramStops : public QObject {
     static void tell(QProcess& child, const QByteArray& commands) {
         child.write(commands);
         QVERIFY(child.waitForBytesWritten(30000));
+    }
+
+    // Hands the user commands, and before those after an "await <line>" waits for that line.
+    static void act(QProcess& child, QByteArray& seen, const QByteArray& script) {
+        QByteArray commands;
+        for (const QByteArray& line : script.split('\n')) {
+            if (!line.startsWith("await ")) {
+                if (!line.isEmpty()) commands += line + '\n';
+                continue;
+            }
+            tell(child, std::exchange(commands, {}));
+            QVERIFY2(waitFor(child, seen, line.mid(6)), seen.constData());
+        }
+        tell(child, commands);
     }
 
     // Ended on its own, by its quit, and not by a signal.
@@ -137,6 +160,8 @@ private slots:
         new (&home) QTemporaryDir();
         QVERIFY(QDir(home.path()).mkpath("Desktop"));
         QVERIFY(QDir(home.path()).mkpath(".config"));
+        QVERIFY(QDir(home.path()).mkpath("earlier"));
+        for (const QString& name : kEarlierFiles) write(earlier() + '/' + name, name.toUtf8());
     }
 
     // A write past the limit fails like any other: the operation's warning shows, and the
@@ -178,9 +203,10 @@ private slots:
 
     // A quit signal quits at once as the user's quit would, whatever is up and whoever raised
     // it, without a second signal: a running decryption stops and leaves nothing on the Desktop;
-    // a box, a file dialog or the prompt closes; the main window stores its placement, also
-    // behind document mode, and where it cannot, what the box would say goes to standard
-    // error instead of holding the quit.
+    // a box, a file dialog, the question a file dialog asks by itself or the prompt closes, and
+    // an earlier file offered for replacing stays as it was; the main window stores its placement,
+    // also behind document mode, and where it cannot, what the box would say goes to standard error
+    // instead of holding the quit.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("document");
@@ -209,6 +235,18 @@ private slots:
         QTest::newRow("SIGTERM at a file dialog of a file operation")
             << int(SIGTERM) << QString() << QByteArray("type edtSecret abcd\nclick tooDecryptB\n")
             << QByteArray("dialog: Decrypt an Encrypted File") << "" << QStringList();
+        // The file dialog asks itself before it replaces a file.
+        const QByteArray input = "type fileNameEdit " + small.toUtf8() + "\nenter fileNameEdit\n";
+        QTest::newRow("SIGTERM at the replace question of Decrypt File")
+            << int(SIGTERM) << QString()
+            << "type edtSecret abcd\nclick tooDecryptB\nawait dialog: Decrypt an Encrypted File\n" +
+                   input + "await dialog: Save Decrypted File\nenter fileNameEdit\n"
+            << QByteArray("box: notes.bin already exists.") << "" << QStringList();
+        QTest::newRow("SIGHUP at the replace question of Encrypt File")
+            << int(SIGHUP) << QString()
+            << "type edtSecret abcd\nclick tooEncryptB\nawait dialog: Encrypt a File\n" + input +
+                   "await dialog: Save Encrypted File\nenter fileNameEdit\n"
+            << QByteArray("box: notes.zn4Enc already exists.") << "" << QStringList();
         QTest::newRow("SIGTERM at document mode's report")
             << int(SIGTERM) << small << secret << QByteArray("box: Decrypted File:") << ""
             << QStringList{"notes.bin"};
@@ -237,7 +275,7 @@ private slots:
         if (!commands.isEmpty()) {
             QVERIFY2(waitFor(child, seen, document.isEmpty() ? "main window open" : "prompt open"),
                      seen.constData());
-            tell(child, commands);
+            act(child, seen, commands);
         }
         if (moment == "writing") {
             QDeadlineTimer deadline(30000);
@@ -255,6 +293,13 @@ private slots:
         verifyQuit(child, seen);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(desktopEntries(), left);
+        // The earlier files as they were, and nothing beside them.
+        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
+        for (const QString& name : kEarlierFiles) {
+            QFile file(earlier() + '/' + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), name.toUtf8());
+        }
         const QByteArray errors = child.readAllStandardError();
         if (settings == QLatin1String("unstorable")) {
             // The box that says so did not hold the quit.
