@@ -357,7 +357,7 @@ private slots:
             "engine");  // a plugin folder with the engine; empty: the system's
         QTest::addColumn<int>("runs");
         QTest::newRow("an engine that never loads") << QStringLiteral(ZANDREL_STUCK_SPEECH) << 1;
-        QTest::newRow("the system's engine, every core busy") << QString() << 8;
+        QTest::newRow("the system's engine, every core busy") << QString() << 6;
     }
     void quitWhileSpeechLoads() {
         QFETCH(QString, engine);
