@@ -353,8 +353,8 @@ private slots:
     // engine on a busy machine makes the race likely; the one that never loads makes it
     // certain.
     void quitWhileSpeechLoads_data() {
-        QTest::addColumn<QString>(
-            "engine");  // a plugin folder with the engine; empty: the system's
+        // A plugin folder with the engine; empty for the system's.
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("runs");
         QTest::newRow("an engine that never loads") << QStringLiteral(ZANDREL_STUCK_SPEECH) << 1;
         QTest::newRow("the system's engine, every core busy") << QString() << 6;
