@@ -1,5 +1,6 @@
 #include <QIcon>
 
+#include "app/ProgramEnd.h"
 #include "app/Startup.h"
 #include "app/ZandrelApplication.h"
 #include "core/Pictures.h"
@@ -10,8 +11,13 @@ int main(int argc, char** argv) {
     // Before anything can write a file: a write past the file-size limit fails like any other
     // instead of ending the process.
     platform::setUpProcessSignals();
-    ZandrelApplication application(argc, argv);
-    platform::install(platform::makeQtServices());
-    if (const QPixmap* icon = Pictures::Zn4()) QApplication::setWindowIcon(QIcon(*icon));
-    return app::runProgram(QApplication::arguments());
+    int status = 0;
+    {
+        ZandrelApplication application(argc, argv);
+        platform::install(platform::makeQtServices());
+        if (const QPixmap* icon = Pictures::Zn4()) QApplication::setWindowIcon(QIcon(*icon));
+        status = app::runProgram(QApplication::arguments());
+        app::endProgramThreads(status);
+    }
+    return status;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 // Speaks the text left in the shared speech slot, once, then ends.
 class tSpeechThread : public QThread {
     Q_OBJECT
 public:
-    using QThread::QThread;
+    tSpeechThread();
+    ~tSpeechThread() override;
+
+    // For the end of the program (main thread): whether every speech thread has ended by the
+    // deadline.
+    static bool sWaitForAll(QDeadlineTimer deadline);
 
 protected:
     void run() override { Event_Run(); }

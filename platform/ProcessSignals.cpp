@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -53,6 +53,31 @@ void forget(std::vector<T*>& open, T* item) {
     open.erase(std::remove(open.begin(), open.end(), item), open.end());
 }
 
+// Boxes and dialogs that no call of ours shows: the one a file dialog asks before it replaces a
+// file, any that Qt or a dialog raises by itself. Those open when the quit signal comes are
+// rejected then; one that shows while the quit runs is rejected from the loop it waits in (a
+// dialog rejected before its exec() starts that loop would wait in it for ever).
+bool isModalDialog(const QObject* object) {
+    const auto* dialog = qobject_cast<const QDialog*>(object);
+    return dialog && dialog->isWindow() && dialog->isModal();
+}
+
+class ModalDialogRefusal : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && isModalDialog(watched))
+            QMetaObject::invokeMethod(static_cast<QDialog*>(watched), &QDialog::reject,
+                                      Qt::QueuedConnection);
+        return false;
+    }
+};
+
+void refuseModalDialogs() {
+    qApp->installEventFilter(new ModalDialogRefusal);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && isModalDialog(window)) static_cast<QDialog*>(window)->reject();
+}
+
 }  // namespace
 
 void setUpProcessSignals() {
@@ -75,6 +100,7 @@ void onQuitSignal(std::function<void()> quit) {
         char bytes[64];
         while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
         }
+        if (!signalled) refuseModalDialogs();
         signalled = true;
         // They return to their callers once the quit below has run and the loop they turn in
         // takes over again.

@@ -24,7 +24,9 @@ void setUpProcessSignals();
 // comes while it runs calls it again afterwards. Only the first call connects.
 //
 // Before `quit` runs, the quit signal is noted (quitSignalled) and every modal dialog and wait
-// of the platform that is open then is ended: a quit from outside never waits on a box.
+// of the platform that is open then is ended, and so is every modal dialog that Qt or a dialog
+// raised by itself (a file dialog's question before it replaces a file), then or while the
+// quit runs: a quit from outside never waits on a box.
 void onQuitSignal(std::function<void()> quit);
 
 // Whether a quit signal has reached the event loop. From then on no box, dialog, effect or

@@ -4,6 +4,8 @@
 #include <QTextToSpeech>
 #include <QThread>
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -67,26 +69,52 @@ private:
     QQueue<QString> waiting_;
 };
 
+// The engine's thread and its worker, made on the first request; after stop() none is made.
+// The thread is never deleted: the process ends once it has stopped, or without it.
+std::mutex workerMutex;
+QThread* workerThread = nullptr;
+SpeechWorker* workerInstance = nullptr;
+bool stopped = false;
+
 SpeechWorker* worker() {
-    static SpeechWorker* instance = [] {
-        // Deliberately never deleted nor joined: the engine may block this thread for ever,
-        // and a QThread destroyed while running would abort the process at exit.
-        auto* thread = new QThread;
-        thread->setObjectName(QStringLiteral("speech"));
-        auto* created = new SpeechWorker;
-        created->moveToThread(thread);
-        thread->start(QThread::LowPriority);
-        return created;
-    }();
-    return instance;
+    if (!workerInstance && !stopped) {
+        workerThread = new QThread;
+        workerThread->setObjectName(QStringLiteral("speech"));
+        workerInstance = new SpeechWorker;
+        workerInstance->moveToThread(workerThread);
+        workerThread->start(QThread::LowPriority);
+    }
+    return workerInstance;
 }
 
 }  // namespace
 
 void QtSpeech::speak(const QString& text) {
+    std::lock_guard lock(workerMutex);
     SpeechWorker* target = worker();
+    if (!target) return;
     QMetaObject::invokeMethod(
         target, [target, text] { target->enqueue(text); }, Qt::QueuedConnection);
+}
+
+bool QtSpeech::stop(QDeadlineTimer deadline) {
+    QThread* thread = nullptr;
+    {
+        std::lock_guard lock(workerMutex);
+        stopped = true;
+        SpeechWorker* target = std::exchange(workerInstance, nullptr);
+        if (!target) return true;
+        thread = workerThread;
+        // The engine belongs to its thread and goes there, once the engine is free for it.
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                delete target;
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+    }
+    return thread->wait(deadline);
 }
 
 QtSpeech::EngineState QtSpeech::engineState() {

@@ -3,11 +3,18 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/FileCipher.h"
 #include "tests/testsupport/FolderEntries.h"
@@ -40,6 +47,35 @@ QString encrypted(const QString& folder, const QString& name, qint64 bytes) {
     return result;
 }
 
+// The same, with speech on: the main window speaks its welcome as it opens.
+QByteArray speakingSettings() {
+    return QByteArray(kQuietSettings).replace("<pUseSpeech>FALSE", "<pUseSpeech>TRUE");
+}
+
+// Keeps every core busy while it exists, as a loaded machine does.
+class BusyCores {
+public:
+    BusyCores() {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core)
+            spinners_.emplace_back([this] {
+                while (!done_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores() {
+        done_ = true;
+        for (std::thread& spinner : spinners_) spinner.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> spinners_;
+};
+
+// Files of an earlier run under the names that decrypting and encrypting notes.bin.zn4Enc
+// suggest; each holds its own name.
+const QStringList kEarlierFiles{QStringLiteral("notes.bin"), QStringLiteral("notes.zn4Enc")};
+
 // The signals the process catches and ignores, as the kernel shows them.
 quint64 signalMask(qint64 pid, const QByteArray& field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -65,10 +101,13 @@ class ProgramStops : public QObject {
     QTemporaryDir files;
     QString big;
     QString small;
-    QTemporaryDir home;
+    std::unique_ptr<QTemporaryDir> home;  // new for each test
 
-    QString desktop() const { return home.path() + QStringLiteral("/Desktop"); }
-    QString config() const { return home.path() + QStringLiteral("/.config"); }
+    QString desktop() const { return home->path() + QStringLiteral("/Desktop"); }
+    // Where the program starts, so its file dialogs open here: files of an earlier run that a
+    // save dialog offers to replace.
+    QString earlier() const { return home->path() + QStringLiteral("/earlier"); }
+    QString config() const { return home->path() + QStringLiteral("/.config"); }
     QString screenSettings() const { return config() + "/Zandrel_2_ScreenSettings.ini"; }
     QString generalSettings() const { return config() + "/Zandrel_2_GeneralSettings.ini"; }
     QStringList desktopEntries() const { return testsupport::everyEntry(desktop()); }
@@ -76,18 +115,22 @@ class ProgramStops : public QObject {
     // Starts the program as a fresh session would: SIGXFSZ and the quit signals at their
     // defaults (this test program sets them up, and an ignored signal would be inherited), or
     // `ignored` ignored as nohup or a background job leaves it, and the file-size limit set.
+    // A folder of `speechPlugins` offers its speech engine in place of the system's.
     void start(QProcess& child, const QString& document = {}, rlim_t limit = RLIM_INFINITY,
-               int ignored = 0) {
+               int ignored = 0, const QString& speechPlugins = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
+        environment.insert("HOME", home->path());
         environment.insert("XDG_CONFIG_HOME", config());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // No speech server in this session (and none started for it): a start-up that cannot
         // read its settings speaks its welcome.
-        environment.insert("SPEECHD_ADDRESS", "unix_socket:" + home.path() + "/no-speech");
-        environment.insert("QT_PLUGIN_PATH", ZANDREL_USER_PLUGINS);
+        environment.insert("SPEECHD_ADDRESS", "unix_socket:" + home->path() + "/no-speech");
+        environment.insert("QT_PLUGIN_PATH", speechPlugins.isEmpty()
+                                                 ? QStringLiteral(ZANDREL_USER_PLUGINS)
+                                                 : ZANDREL_USER_PLUGINS ":" + speechPlugins);
         environment.insert("QT_QPA_GENERIC_PLUGINS", "zandreluser");
         child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(earlier());
         child.setChildProcessModifier([limit, ignored] {
             for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT})
                 ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
@@ -98,6 +141,15 @@ class ProgramStops : public QObject {
         });
         child.start(ZANDREL_PROGRAM, document.isEmpty() ? QStringList() : QStringList{document});
         QVERIFY(child.waitForStarted());
+    }
+
+    // A home folder for the next start, as a user's first session finds it.
+    void newHome() {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(home->path()).mkpath("Desktop"));
+        QVERIFY(QDir(home->path()).mkpath(".config"));
+        QVERIFY(QDir(home->path()).mkpath("earlier"));
+        for (const QString& name : kEarlierFiles) write(earlier() + '/' + name, name.toUtf8());
     }
 
     // Reads what the user saw until `line` comes; false when the program ended first.
@@ -111,6 +163,20 @@ class ProgramStops : public QObject {
     static void tell(QProcess& child, const QByteArray& commands) {
         child.write(commands);
         QVERIFY(child.waitForBytesWritten(30000));
+    }
+
+    // Hands the user commands, and before those after an "await <line>" waits for that line.
+    static void act(QProcess& child, QByteArray& seen, const QByteArray& script) {
+        QByteArray commands;
+        for (const QByteArray& line : script.split('\n')) {
+            if (!line.startsWith("await ")) {
+                if (!line.isEmpty()) commands += line + '\n';
+                continue;
+            }
+            tell(child, std::exchange(commands, {}));
+            QVERIFY2(waitFor(child, seen, line.mid(6)), seen.constData());
+        }
+        tell(child, commands);
     }
 
     // Ended on its own, by its quit, and not by a signal.
@@ -132,12 +198,7 @@ private slots:
         QVERIFY(!big.isEmpty() && !small.isEmpty());
     }
 
-    void init() {
-        home.~QTemporaryDir();
-        new (&home) QTemporaryDir();
-        QVERIFY(QDir(home.path()).mkpath("Desktop"));
-        QVERIFY(QDir(home.path()).mkpath(".config"));
-    }
+    void init() { newHome(); }
 
     // A write past the limit fails like any other: the operation's warning shows, and the
     // program goes on until the user quits.
@@ -178,9 +239,10 @@ private slots:
 
     // A quit signal quits at once as the user's quit would, whatever is up and whoever raised
     // it, without a second signal: a running decryption stops and leaves nothing on the Desktop;
-    // a box, a file dialog or the prompt closes; the main window stores its placement, also
-    // behind document mode, and where it cannot, what the box would say goes to standard
-    // error instead of holding the quit.
+    // a box, a file dialog, the question a file dialog asks by itself or the prompt closes, and
+    // an earlier file offered for replacing stays as it was; the main window stores its placement,
+    // also behind document mode, and where it cannot, what the box would say goes to standard error
+    // instead of holding the quit.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("document");
@@ -209,6 +271,18 @@ private slots:
         QTest::newRow("SIGTERM at a file dialog of a file operation")
             << int(SIGTERM) << QString() << QByteArray("type edtSecret abcd\nclick tooDecryptB\n")
             << QByteArray("dialog: Decrypt an Encrypted File") << "" << QStringList();
+        // The file dialog asks itself before it replaces a file.
+        const QByteArray input = "type fileNameEdit " + small.toUtf8() + "\nenter fileNameEdit\n";
+        QTest::newRow("SIGTERM at the replace question of Decrypt File")
+            << int(SIGTERM) << QString()
+            << "type edtSecret abcd\nclick tooDecryptB\nawait dialog: Decrypt an Encrypted File\n" +
+                   input + "await dialog: Save Decrypted File\nenter fileNameEdit\n"
+            << QByteArray("box: notes.bin already exists.") << "" << QStringList();
+        QTest::newRow("SIGHUP at the replace question of Encrypt File")
+            << int(SIGHUP) << QString()
+            << "type edtSecret abcd\nclick tooEncryptB\nawait dialog: Encrypt a File\n" + input +
+                   "await dialog: Save Encrypted File\nenter fileNameEdit\n"
+            << QByteArray("box: notes.zn4Enc already exists.") << "" << QStringList();
         QTest::newRow("SIGTERM at document mode's report")
             << int(SIGTERM) << small << secret << QByteArray("box: Decrypted File:") << ""
             << QStringList{"notes.bin"};
@@ -237,7 +311,7 @@ private slots:
         if (!commands.isEmpty()) {
             QVERIFY2(waitFor(child, seen, document.isEmpty() ? "main window open" : "prompt open"),
                      seen.constData());
-            tell(child, commands);
+            act(child, seen, commands);
         }
         if (moment == "writing") {
             QDeadlineTimer deadline(30000);
@@ -255,6 +329,13 @@ private slots:
         verifyQuit(child, seen);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(desktopEntries(), left);
+        // The earlier files as they were, and nothing beside them.
+        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
+        for (const QString& name : kEarlierFiles) {
+            QFile file(earlier() + '/' + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), name.toUtf8());
+        }
         const QByteArray errors = child.readAllStandardError();
         if (settings == QLatin1String("unstorable")) {
             // The box that says so did not hold the quit.
@@ -263,6 +344,57 @@ private slots:
         } else {
             QVERIFY(QFileInfo(screenSettings()).isFile());
             QVERIFY2(!errors.contains("WARNING:"), errors.constData());
+        }
+    }
+
+    // A quit right after start comes while the speech thread loads the engine for the welcome:
+    // the program still ends with its status, whether the engine loads in time, or never (it
+    // then ends without the libraries' tear-down, which would race that thread). The system's
+    // engine on a busy machine makes the race likely; the one that never loads makes it
+    // certain.
+    void quitWhileSpeechLoads_data() {
+        // A plugin folder with the engine; empty for the system's.
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("an engine that never loads") << QStringLiteral(ZANDREL_STUCK_SPEECH) << 1;
+        QTest::newRow("the system's engine, every core busy") << QString() << 6;
+    }
+    void quitWhileSpeechLoads() {
+        QFETCH(QString, engine);
+        QFETCH(int, runs);
+        const BusyCores busy;
+        // All at once, each in a home of its own, and each quit as soon as its window opens.
+        std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<std::unique_ptr<QProcess>> children;
+        std::vector<QByteArray> seen(runs);
+        QEventLoop allEnded;
+        int ended = 0;
+        for (int run = 0; run < runs; ++run) {
+            if (run > 0) newHome();
+            write(generalSettings(), speakingSettings());
+            auto* child = children.emplace_back(std::make_unique<QProcess>()).get();
+            connect(child, &QProcess::readyReadStandardOutput, child, [child, &seen, run] {
+                const bool opened = seen[run].contains("main window open");
+                seen[run] += child->readAllStandardOutput();
+                if (!opened && seen[run].contains("main window open"))
+                    ::kill(pid_t(child->processId()), SIGTERM);
+            });
+            connect(child, &QProcess::finished, &allEnded, [&] {
+                if (++ended == runs) allEnded.quit();
+            });
+            start(*child, QString(), RLIM_INFINITY, 0, engine);
+            homes.push_back(std::move(home));
+        }
+        QTimer::singleShot(60000, &allEnded, &QEventLoop::quit);  // only if one never ends
+        allEnded.exec();
+        for (int run = 0; run < runs; ++run) {
+            QVERIFY2(seen[run].contains("main window open"), seen[run].constData());
+            QVERIFY2(children[run]->state() == QProcess::NotRunning,
+                     "still running after the signal");
+            verifyQuit(*children[run], seen[run]);
+            // It stored its placement as it quit.
+            QVERIFY(
+                QFileInfo(homes[run]->path() + "/.config/Zandrel_2_ScreenSettings.ini").isFile());
         }
     }
 

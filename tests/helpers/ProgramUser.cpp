@@ -4,8 +4,8 @@
 // Qt, as a user knows it through the screen.
 //
 // It says on standard output what comes up, once the event loop has it on screen:
-//   "main window open", "prompt open", "progress open", "box: <explanation>",
-//   "dialog: <title>"
+//   "main window open", "prompt open", "progress open", "box: <explanation, or the message of a
+//   box without one>", "dialog: <title>"
 // and carries out commands from standard input, one a line:
 //   type <object> <text>   types into a control of a visible window
 //   enter <object>         presses Return there
@@ -110,7 +110,12 @@ protected:
         if (!window->isWindow()) return false;
         QString line;
         if (auto* box = qobject_cast<QMessageBox*>(window))
-            line = "box: " + QTextDocumentFragment::fromHtml(box->informativeText()).toPlainText();
+            // The program's boxes explain below their message; Qt's own boxes have the message
+            // only.
+            line = "box: " + QTextDocumentFragment::fromHtml(box->informativeText().isEmpty()
+                                                                 ? box->text()
+                                                                 : box->informativeText())
+                                 .toPlainText();
         else if (qobject_cast<QFileDialog*>(window))
             line = "dialog: " + window->windowTitle();
         else if (window->inherits("wDecrypt"))
