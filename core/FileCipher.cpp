@@ -77,22 +77,9 @@ private:
 
 }  // namespace
 
-struct HeldRead::State {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool isReached = false;
-    bool isReleased = false;
-
-    void holdHere() {
-        std::unique_lock lock(mutex);
-        isReached = true;
-        released.wait(lock, [this] { return isReleased; });
-    }
-};
-
 namespace {
 
-thread_local std::shared_ptr<HeldRead::State> nextHeldRead;
+thread_local std::shared_ptr<platform::TestHold::State> nextHeldRead;
 
 // Reads the next chunk; nothing at the end.
 using Source = std::function<std::optional<QByteArray>()>;
@@ -205,7 +192,7 @@ private:
     std::condition_variable done_;
     int stagesDone_ = 0;
     std::exception_ptr error_;
-    std::shared_ptr<HeldRead::State> held_;
+    std::shared_ptr<platform::TestHold::State> held_;
 };
 
 // Reads up to `size` bytes, fewer only at the end of the input.
@@ -343,23 +330,9 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
 }
 
 HeldRead holdNextReadForTesting() {
-    nextHeldRead = std::make_shared<HeldRead::State>();
-    return HeldRead(nextHeldRead);
-}
-
-HeldRead::~HeldRead() {
-    if (state_) release();
-}
-
-bool HeldRead::reached() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->isReached;
-}
-
-void HeldRead::release() {
-    std::lock_guard lock(state_->mutex);
-    state_->isReleased = true;
-    state_->released.notify_all();
+    HeldRead hold;
+    nextHeldRead = hold.state();
+    return hold;
 }
 
 qint64 openForReading(QFile& file) {

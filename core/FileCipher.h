@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/PendingFile.h"
+#include "platform/TestHold.h"
 
 class QFile;
 class QFileDevice;
@@ -83,20 +84,7 @@ void decryptStream(QIODevice& input, const Trailer& trailer, QIODevice& output, 
 // it has read its first chunk, until the test lets it go, while the asking thread gets its idle
 // turns (to change the file part-way, say: this disk is too fast for a window to take a turn
 // otherwise). A file of one chunk drops the hold.
-class HeldRead {
-public:
-    struct State;
-    explicit HeldRead(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    HeldRead(HeldRead&&) = default;
-    HeldRead& operator=(HeldRead&&) = delete;
-    ~HeldRead();  // lets the reader go
-    // Whether the reader has come to the hold and waits there.
-    bool reached() const;
-    void release();
-
-private:
-    std::shared_ptr<State> state_;
-};
+using HeldRead = platform::TestHold;
 [[nodiscard]] HeldRead holdNextReadForTesting();
 
 // Opens a file read-only and returns its size at that moment; throws platform::IOError when it

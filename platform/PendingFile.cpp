@@ -27,28 +27,6 @@
 
 namespace platform {
 
-struct PendingFile::HeldStep::State {
-    std::mutex mutex;
-    std::condition_variable changed;
-    const std::thread::id asker = std::this_thread::get_id();
-    bool reached = false;
-    bool released = false;
-    bool done = false;
-
-    void holdHere() {
-        if (std::this_thread::get_id() == asker) return;
-        std::unique_lock lock(mutex);
-        reached = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
-    void finish() {
-        std::lock_guard lock(mutex);
-        done = true;
-        changed.notify_all();
-    }
-};
-
 namespace {
 
 // Hidden pending files: this prefix and 16 letters or digits, then the recorded mode of a file
@@ -69,7 +47,7 @@ std::atomic<bool> namedFilesOnly{false};
 // What a test asked for on this thread, for the next step of each kind.
 struct Seams {
     int failure[4] = {};  // errno for the next step; only Sync and Close take one
-    std::shared_ptr<PendingFile::HeldStep::State> held[4];
+    std::shared_ptr<TestHold::State> held[4];
     PendingFile::Stage stage = PendingFile::Stage::Written;
     std::function<void()> atStage;
 };
@@ -267,7 +245,7 @@ void runGivingTurns(PendingFile::Step which, std::function<void()> step,
     if (!turn) {
         // Never held: nothing could let this thread go.
         struct Done {
-            PendingFile::HeldStep::State* held;
+            TestHold::State* held;
             ~Done() {
                 if (held) held->finish();
             }
@@ -647,30 +625,9 @@ void PendingFile::reach(Stage stage) {
 }
 
 PendingFile::HeldStep PendingFile::holdNextForTesting(Step step) {
-    auto state = std::make_shared<HeldStep::State>();
-    seams.held[int(step)] = state;
-    return HeldStep(state);
-}
-
-PendingFile::HeldStep::~HeldStep() {
-    if (state_) release();
-}
-
-bool PendingFile::HeldStep::reached() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->reached;
-}
-
-void PendingFile::HeldStep::release() {
-    std::lock_guard lock(state_->mutex);
-    state_->released = true;
-    state_->changed.notify_all();
-}
-
-void PendingFile::HeldStep::releaseAndWait() {
-    release();
-    std::unique_lock lock(state_->mutex);
-    state_->changed.wait(lock, [this] { return state_->done; });
+    HeldStep hold;
+    seams.held[int(step)] = hold.state();
+    return hold;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/TestHold.h"
+
 namespace platform {
 
 // Writes every byte or throws IOError. The one check every file write of the program goes
@@ -99,22 +101,7 @@ public:
     // a USB stick or a network folder may take long: this disk is too fast for a window to take
     // a turn meanwhile. A step that runs on the asking thread itself is never held, since
     // nothing could let it go.
-    class HeldStep {
-    public:
-        struct State;
-        explicit HeldStep(std::shared_ptr<State> state) : state_(std::move(state)) {}
-        HeldStep(HeldStep&&) = default;
-        HeldStep& operator=(HeldStep&&) = delete;
-        ~HeldStep();  // lets the step go
-        // Whether the step has come to the hold and waits there.
-        bool reached() const;
-        void release();
-        // Lets the step go and waits until it has run to its end (it must have started).
-        void releaseAndWait();
-
-    private:
-        std::shared_ptr<State> state_;
-    };
+    using HeldStep = TestHold;
     [[nodiscard]] static HeldStep holdNextForTesting(Step step);
 
     // What the file is at each point of its life where a kill may find the writer: written but
