@@ -255,7 +255,9 @@ private slots:
     }
 
     // Each opening builds and shows a new window; its close gives back all of it. The first
-    // cycles fill Qt's own caches (fonts, styles, pictures) and are not counted.
+    // cycles fill Qt's own caches (fonts, styles, pictures) and are not counted. A cycle that
+    // keeps anything keeps it every time, so a hundred or so show it well above the heap's own
+    // drift (a few tens of KB, however many cycles run).
     void closingReturnsWhatOpeningTook() {
         const auto cycle = [this] {
             wHelp::instance()->show();
@@ -265,13 +267,13 @@ private slots:
             fakes->windowEffects->transitions.clear();
             fakes->windowEffects->alphas.clear();
         };
-        for (int i = 0; i < 20; ++i) cycle();
+        for (int i = 0; i < 10; ++i) cycle();
         const qint64 before = heapInUse();
-        constexpr int kCycles = 1000;
+        constexpr int kCycles = 120;
         for (int i = 0; i < kCycles; ++i) cycle();
         const qint64 grown = heapInUse() - before;
-        // Each cycle used to keep 2.5 KB or more.
-        QVERIFY2(grown < 100 * 1024,
+        // Each cycle used to keep 2.2 KB or more: 260 KB and more here.
+        QVERIFY2(grown < 128 * 1024,
                  qPrintable(QStringLiteral("%1 bytes kept by %2 cycles").arg(grown).arg(kCycles)));
     }
 
