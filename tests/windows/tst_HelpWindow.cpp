@@ -32,7 +32,10 @@ void closeHelp() {
 const QString kPlaceholder = QStringLiteral("Please select a Help Topic from the Menu above ...");
 
 // The bytes the process holds allocated right now (the sanitizers' allocator replaces
-// malloc's own, so under them it is asked instead).
+// malloc's own, so under them it is asked instead), and the open-and-close cycles that show a
+// cycle keeping something, with the most they may add. A cycle that kept the style's pictures
+// kept 2.2 KB or more. The sanitizers' count does not drift; malloc's drifts by a few tens of
+// KB however many cycles run, so more cycles are needed to stand out there.
 #if defined(__SANITIZE_ADDRESS__)
 }  // namespace
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -40,10 +43,14 @@ namespace {
 qint64 heapInUse() {
     return qint64(__sanitizer_get_current_allocated_bytes());
 }
+constexpr int kCycles = 50;
+constexpr qint64 kMostGrowth = 48 * 1024;
 #else
 qint64 heapInUse() {
     return qint64(mallinfo2().uordblks);
 }
+constexpr int kCycles = 120;
+constexpr qint64 kMostGrowth = 128 * 1024;
 #endif
 
 }  // namespace
@@ -255,9 +262,7 @@ private slots:
     }
 
     // Each opening builds and shows a new window; its close gives back all of it. The first
-    // cycles fill Qt's own caches (fonts, styles, pictures) and are not counted. A cycle that
-    // keeps anything keeps it every time, so a hundred or so show it well above the heap's own
-    // drift (a few tens of KB, however many cycles run).
+    // cycles fill Qt's own caches (fonts, styles, pictures) and are not counted.
     void closingReturnsWhatOpeningTook() {
         const auto cycle = [this] {
             wHelp::instance()->show();
@@ -269,11 +274,9 @@ private slots:
         };
         for (int i = 0; i < 10; ++i) cycle();
         const qint64 before = heapInUse();
-        constexpr int kCycles = 120;
         for (int i = 0; i < kCycles; ++i) cycle();
         const qint64 grown = heapInUse() - before;
-        // Each cycle used to keep 2.2 KB or more: 260 KB and more here.
-        QVERIFY2(grown < 128 * 1024,
+        QVERIFY2(grown < kMostGrowth,
                  qPrintable(QStringLiteral("%1 bytes kept by %2 cycles").arg(grown).arg(kCycles)));
     }
 
