@@ -17,7 +17,11 @@ bool LineReader::fill() {
     pending_.resize(had + piece);
     const qint64 got = device_.read(pending_.data() + had, piece);
     pending_.resize(had + std::max<qint64>(got, 0));
-    if (got > 0) left_ -= got;
+    // The end is remembered, or each later line would ask again and make room for a whole
+    // piece first. A file gives all that is asked unless it ends; a read that finds nothing (or
+    // fails) ends any device.
+    const bool ended = got <= 0 || (got < piece && !device_.isSequential());
+    left_ = ended ? 0 : left_ - got;
     return got > 0;
 }
 

@@ -12,7 +12,8 @@ namespace core {
 // it slow or large.
 class LineReader {
 public:
-    // At most `total` bytes of the device are read; past them the reader acts as at its end.
+    // At most `total` bytes of the device are read; past them, or once the device has ended,
+    // the reader acts as at its end and reads no more.
     explicit LineReader(QIODevice& device, qint64 total = std::numeric_limits<qint64>::max())
         : device_(device), left_(total) {}
 
@@ -27,7 +28,7 @@ private:
 
     QIODevice& device_;
     QByteArray pending_;
-    qint64 left_;
+    qint64 left_;  // what may still be read; 0 once the device has ended
 };
 
 }  // namespace core

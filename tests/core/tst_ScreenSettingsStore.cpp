@@ -69,11 +69,17 @@ private slots:
         QTest::newRow("fraction") << "<pWinHeight>480.7</pWinHeight>\n"
                                   << QList<int>{480, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     }
+    // A short file is read in one go: lines missing at its end cost no further reads. Reading
+    // it takes two calls (its bytes, then its end) and the counter's own reading two more; each
+    // missing line used to cost one of its own.
     void loadReadsLinesByPosition() {
         QFETCH(QString, file);
         QFETCH(QList<int>, values);
         settingsfiles::write(path_, file);
+        const qint64 calls = testsupport::readCalls();
         mScreenSettings::sLoadPrefs();
+        const qint64 made = testsupport::readCalls() - calls;
+        QVERIFY2(made <= 6, qPrintable(QStringLiteral("%1 read calls").arg(made)));
         QCOMPARE(allValues(), values);
     }
 

@@ -5,17 +5,30 @@
 
 namespace testsupport {
 
-// The bytes this process has read so far through read calls of any kind (files, pipes,
-// sockets), as the kernel counts them: a difference of two readings shows what an action read,
-// whether it kept the bytes or not.
-inline qint64 bytesRead() {
+// One counter of this process's reads so far, as the kernel keeps them in /proc/self/io
+// ("rchar", "syscr", ...).
+inline qint64 readCounter(const char* name) {
     QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly)) qFatal("cannot read /proc/self/io");
+    // Unbuffered: one read call of its own, the same every time.
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) qFatal("cannot read /proc/self/io");
     const QByteArray text = io.read(4096);
+    const QByteArray key = QByteArray(name) + ':';
     for (const QByteArray& line : text.split('\n')) {
-        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().toLongLong();
     }
-    qFatal("no rchar in /proc/self/io");
+    qFatal("no %s in /proc/self/io", name);
+}
+
+// The bytes this process has read so far through read calls of any kind (files, pipes,
+// sockets): a difference of two readings shows what an action read, whether it kept the bytes
+// or not.
+inline qint64 bytesRead() {
+    return readCounter("rchar");
+}
+
+// The read calls this process has made so far, of any size, those that found nothing included.
+inline qint64 readCalls() {
+    return readCounter("syscr");
 }
 
 }  // namespace testsupport

@@ -32,7 +32,10 @@ void closeHelp() {
 const QString kPlaceholder = QStringLiteral("Please select a Help Topic from the Menu above ...");
 
 // The bytes the process holds allocated right now (the sanitizers' allocator replaces
-// malloc's own, so under them it is asked instead).
+// malloc's own, so under them it is asked instead), and the open-and-close cycles that show a
+// cycle keeping something, with the most they may add. A cycle that kept the style's pictures
+// kept 2.2 KB or more. The sanitizers' count does not drift; malloc's drifts by a few tens of
+// KB however many cycles run, so more cycles are needed to stand out there.
 #if defined(__SANITIZE_ADDRESS__)
 }  // namespace
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -40,10 +43,14 @@ namespace {
 qint64 heapInUse() {
     return qint64(__sanitizer_get_current_allocated_bytes());
 }
+constexpr int kCycles = 50;
+constexpr qint64 kMostGrowth = 48 * 1024;
 #else
 qint64 heapInUse() {
     return qint64(mallinfo2().uordblks);
 }
+constexpr int kCycles = 120;
+constexpr qint64 kMostGrowth = 128 * 1024;
 #endif
 
 }  // namespace
@@ -265,13 +272,11 @@ private slots:
             fakes->windowEffects->transitions.clear();
             fakes->windowEffects->alphas.clear();
         };
-        for (int i = 0; i < 20; ++i) cycle();
+        for (int i = 0; i < 10; ++i) cycle();
         const qint64 before = heapInUse();
-        constexpr int kCycles = 1000;
         for (int i = 0; i < kCycles; ++i) cycle();
         const qint64 grown = heapInUse() - before;
-        // Each cycle used to keep 2.5 KB or more.
-        QVERIFY2(grown < 100 * 1024,
+        QVERIFY2(grown < kMostGrowth,
                  qPrintable(QStringLiteral("%1 bytes kept by %2 cycles").arg(grown).arg(kCycles)));
     }
 
