@@ -29,6 +29,9 @@ public:
     // dropped. One with a length ends there: the reader hands on no more, and should more ever
     // arrive, that is a ProtocolFailure before it reaches the file.
     static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
+    // For tests only, which show that bound without moving a gigabyte: the downloads this client
+    // starts from now on stop beyond `bytes` instead.
+    void setLongestUnsizedDownload(qint64 bytes) { longestUnsized_ = bytes; }
 
     // For tests only, whose own server speaks plain http on this machine: allows http to
     // 127.0.0.0/8, ::1 and localhost too. The program never turns it on.
@@ -40,6 +43,7 @@ public:
 
 private:
     bool plainLoopback_ = false;
+    qint64 longestUnsized_ = kLongestUnsizedDownload;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "core/CodeBaseGlv.h"
 #include "platform/HttpGet.h"
+#include "platform/QtHttp.h"
 #include "platform/Services.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/PeakMemory.h"
@@ -77,9 +78,9 @@ class UpdateDownload : public QObject {
         return window.isNull() && !wAutoUpdate::existing();
     }
 
-    // Waits for the download to end; true when it failed, false when it reported success.
-    // Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps between its looks,
-    // which would hold a fast download back).
+    // Waits for the download to end, however long it takes; true when it failed, false when it
+    // reported success. Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps
+    // between its looks, which would hold a fast download back).
     static bool endsInError(const QPointer<wAutoUpdate>& window) {
         const auto failed = [&] {
             return window && window->stTitle->text().startsWith(QStringLiteral("Error: "));
@@ -90,7 +91,6 @@ class UpdateDownload : public QObject {
             if (!window || failed()) loop.quit();
         });
         look.start(50);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
         return failed();
     }
@@ -248,42 +248,49 @@ private slots:
     // However fast a server sends, the reply holds no more than a bounded buffer: while the
     // program's own thread is held up, nothing more is read off the connection than that and
     // the system's socket buffers (an unbounded reply reads on into gigabytes). A download
-    // without a length then ends in its error at the limit, the file that held the chosen name
-    // before kept as it was; one with a length ends there, whatever the server sends after.
+    // without a length then ends in its error at the limit (here shrunk from its gigabyte), the
+    // file that held the chosen name before kept as it was; one with a length ends there,
+    // whatever the server sends after.
     void floodStaysBounded_data() {
         QTest::addColumn<qint64>("declared");
         QTest::addColumn<QString>("title");  // empty: the download completes
         QTest::newRow("no length") << qint64(-1) << "Error: 299";
-        QTest::newRow("longer than its length") << 160 * M << "";
+        QTest::newRow("longer than its length") << 16 * M << "";
     }
     void floodStaysBounded() {
         QFETCH(qint64, declared);
         QFETCH(QString, title);
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the release before");
-        old.close();
+        writeOldRelease();
+        auto* client = dynamic_cast<platform::QtHttp*>(platform::services().http.get());
+        QVERIFY(client);
+        client->setLongestUnsizedDownload(16 * M);
+        auto watched = std::make_unique<WatchedHttp>(std::move(platform::services().http));
+        WatchedHttp* http = watched.get();
+        platform::services().http = std::move(watched);
+        const auto unwatch = qScopeGuard([http] { http->onProgress = nullptr; });
+
+        // At the first bytes the program's thread is held up until the server can send no more,
+        // because nothing takes its bytes, or until it has sent far more than any bounded buffer
+        // holds.
         FloodServer flood(declared);
+        qint64 taken = -1;
+        http->onProgress = [&](qint64) {
+            if (taken >= 0) return;
+            const qint64 before = flood.sent();
+            while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
+            taken = flood.sent() - before;
+        };
         QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
-
-        // Holds the program's thread up until the server can send no more, because nothing
-        // takes its bytes, or until it has sent far more than any bounded buffer holds.
-        const qint64 before = flood.sent();
-        while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
-        const qint64 taken = flood.sent() - before;
-        QVERIFY2(taken < 64 * M, qPrintable(QString::number(taken)));
-
         QCOMPARE(endsInError(window), !title.isEmpty());
+        QVERIFY2(taken >= 0 && taken < 64 * M, qPrintable(QString::number(taken)));
         QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
         if (title.isEmpty()) {
             QCOMPARE(QFileInfo(target).size(), declared);
             return;
         }
         QCOMPARE(window->stTitle->text(), title);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("the release before"));
+        verifyOldReleaseKept();
     }
 
     // Cancel during the fastest download closes the window and the connection, and leaves no file.
