@@ -122,7 +122,7 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
     QByteArray body;
     bool done = false;
     bool complete = false;
-    HttpGet request(url, plainLoopback_, HttpGet::Limits{std::max(0, timeoutSeconds) * 1000, 0});
+    HttpGet request(url, plainLoopback_, HttpGet::Limits{std::max(0, timeoutSeconds) * 1000, 0, 0});
     const auto stop = [&] {
         done = true;
         loop.quit();
@@ -148,9 +148,10 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
 
 std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath,
                                            int headSeconds, int stallSeconds) {
-    return std::make_unique<QtDownload>(url, filePath, plainLoopback_,
-                                        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000},
-                                        longestUnsized_);
+    return std::make_unique<QtDownload>(
+        url, filePath, plainLoopback_,
+        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000, stallSeconds * 1000},
+        longestUnsized_);
 }
 
 }  // namespace platform

@@ -18,8 +18,10 @@ public:
     // file behind, and a file that held the name before stays as it was until then.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
     // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError,
-    // a reply head that is too long or malformed with ProtocolFailure, and a head that does not
-    // come in time or a transfer that stalls with TimeoutError.
+    // a reply head that is too long or malformed, a partial or empty reply or a packed body
+    // cut short with ProtocolFailure, a reply whose end the connection's end does not prove
+    // with RemoteHostClosedError, and a head that does not come in time or a transfer that
+    // stalls or trickles with TimeoutError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath, int headSeconds,
                                        int stallSeconds) override;
 
