@@ -105,10 +105,16 @@ void HttpResponse::readHead(QByteArrayView bytes, qsizetype& at) {
 }
 
 bool HttpResponse::takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound) {
+    return takeLine(bytes, at, bound,
+                    QStringLiteral("A line or head longer than %1 bytes").arg(kMaxHeadBytes));
+}
+
+bool HttpResponse::takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound,
+                            const QString& tooLong) {
     const qsizetype lineFeed = bytes.indexOf('\n', at);
     const qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed + 1;
     if (held_.size() + (end - at) > bound) {
-        fail(QStringLiteral("A line or head longer than %1 bytes").arg(kMaxHeadBytes));
+        fail(tooLong);
         return false;
     }
     held_ += bytes.sliced(at, end - at);
@@ -201,15 +207,17 @@ void HttpResponse::readChunked(QByteArrayView bytes, qsizetype& at, QByteArray& 
                 if (remaining_ == 0) chunk_ = Chunk::DataEnd;
                 break;
             }
-            case Chunk::DataEnd:
-                if (!takeLine(bytes, at, 2)) return;
+            case Chunk::DataEnd: {
+                const QString tooLong = QStringLiteral("A chunk longer than its size");
+                if (!takeLine(bytes, at, 2, tooLong)) return;
                 if (!isBlankLine(held_)) {
-                    fail(QStringLiteral("A chunk longer than its size"));
+                    fail(tooLong);
                     return;
                 }
                 held_.clear();
                 chunk_ = Chunk::Size;
                 break;
+            }
             case Chunk::Trailer:
                 if (!takeLine(bytes, at, kMaxHeadBytes - spent_)) return;
                 spent_ += held_.size();

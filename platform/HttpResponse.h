@@ -58,7 +58,9 @@ private:
     // Each takes what it can of `bytes` from `at` on and moves `at` past it.
     void readHead(QByteArrayView bytes, qsizetype& at);
     void readChunked(QByteArrayView bytes, qsizetype& at, QByteArray& body);
-    // Collects bytes up to a line feed into held_; true once a whole line is there.
+    // Collects bytes up to a line feed into held_; true once a whole line is there. Fails with
+    // `tooLong` once more than `bound` bytes are held.
+    bool takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound, const QString& tooLong);
     bool takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound);
     bool parseHead();
     bool parseChunkSize();

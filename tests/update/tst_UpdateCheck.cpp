@@ -7,7 +7,7 @@
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/FloodServer.h"
-#include "tests/update/Gzip.h"
+#include "tests/testsupport/Packed.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"
