@@ -133,9 +133,12 @@ void LoopbackServer::severOnceSent(QTcpSocket* socket) {
         if (socket->bytesToWrite() > 0 || (tls && tls->encryptedBytesToWrite() > 0)) return;
         ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     };
-    connect(socket, &QIODevice::bytesWritten, socket, sever);
-    if (tls) connect(tls, &QSslSocket::encryptedBytesWritten, socket, sever);
-    sever();
+    // Over TLS, only once the encrypted bytes have left: Qt tells of plain bytes written when it
+    // has encrypted them, before they are sent.
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, socket, sever);
+    else
+        connect(socket, &QIODevice::bytesWritten, socket, sever);
 }
 
 void LoopbackServer::keepWriting(QTcpSocket* socket, const QByteArray& piece) {
