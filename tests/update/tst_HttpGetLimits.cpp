@@ -26,9 +26,10 @@ private slots:
             << int(Reply::EndlessHead) << QByteArray() << 100 << 0 << 0 << "No reply within";
         QTest::newRow("a body that stops") << int(Reply::Stall) << QByteArray(64 * 1024, 's') << 0
                                            << 100 << 0 << "Nothing received for";
-        // A byte every 20 ms: never silent for long, but far below 1 KiB in 200 ms.
+        // A byte every 20 ms: never silent for long, but far below 1 KiB in 200 ms, and the
+        // whole reply less than 1 KiB (it would complete after 12 s).
         QTest::newRow("a trickle")
-            << int(Reply::Drip) << QByteArray(100000, 'd') << 0 << 0 << 200 << "Fewer than 1024";
+            << int(Reply::Drip) << QByteArray(600, 'd') << 0 << 0 << 200 << "Fewer than 1024";
         // The same drip lasts longer than the stall limit in all, and never stalls.
         QTest::newRow("a drip, slow but never silent")
             << int(Reply::Drip) << QByteArray(60, 'd') << 0 << 400 << 0 << "";

@@ -159,6 +159,9 @@ private slots:
             << int(Reply::Answer) << 204 << QByteArray("") << none << none << "Error: 399";
         QTest::newRow("empty") << int(Reply::Answer) << 200 << QByteArray("") << none << none
                                << "Error: 399";
+        QTest::newRow("packed, nothing inside")
+            << int(Reply::Answer) << 200 << gzip(QByteArray())
+            << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
         QTest::newRow("packed, cut inside a whole body")
             << int(Reply::Answer) << 200 << packed.first(packed.size() / 2)
             << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
