@@ -66,7 +66,7 @@ void LoopbackServer::read(QTcpSocket* socket) {
     Reply reply = replies_.value(path, Reply{Reply::Answer, 404, "no such page"});
     if (reply.kind == Reply::Silent) return;
 
-    QByteArray header = "HTTP/1.1 " + QByteArray::number(reply.status) +
+    QByteArray header = reply.version + ' ' + QByteArray::number(reply.status) +
                         (reply.status == 200 ? " OK" : " Error") + "\r\n";
     if (reply.kind == Reply::EndlessHead) {
         socket->write(header);

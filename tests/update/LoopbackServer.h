@@ -40,6 +40,7 @@ public:
         QByteArray body;
         // Further header lines, each ending in CRLF, sent before the usual ones.
         QByteArray fields = {};
+        QByteArray version = "HTTP/1.1";
     };
 
     // Plain http, or HTTPS with the loopback certificate (which the caller trusts).

@@ -140,45 +140,53 @@ private slots:
     // when it is the whole of what was asked for and its end is proven.
     void fails_data() {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("version");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");    // null: 3 MB of the release
         QTest::addColumn<QByteArray>("fields");  // further header lines
         QTest::addColumn<QByteArray>("url");     // null: the server's own
         QTest::addColumn<QString>("title");
         const QByteArray none;
+        const QByteArray v11 = "HTTP/1.1";
         const QByteArray packed = gzip(release(M));
-        QTest::newRow("cut off") << int(Reply::CutOff) << 200 << none << none << none << "Error: 2";
+        QTest::newRow("cut off") << int(Reply::CutOff) << v11 << 200 << none << none << none
+                                 << "Error: 2";
         QTest::newRow("cut short without a length")
-            << int(Reply::Severed) << 200 << release(M).first(400000) << none << none << "Error: 2";
+            << int(Reply::Severed) << v11 << 200 << release(M).first(400000) << none << none
+            << "Error: 2";
+        QTest::newRow("HTTP/1.0, cut short")
+            << int(Reply::Severed) << QByteArray("HTTP/1.0") << 200 << release(M).first(400000)
+            << none << none << "Error: 2";
         QTest::newRow("closed right after the head")
-            << int(Reply::Severed) << 200 << QByteArray("") << none << none << "Error: 2";
-        QTest::newRow("partial") << int(Reply::Answer) << 206 << release(M)
+            << int(Reply::Severed) << v11 << 200 << QByteArray("") << none << none << "Error: 2";
+        QTest::newRow("partial") << int(Reply::Answer) << v11 << 206 << release(M)
                                  << QByteArray("Content-Range: bytes 0-1048575/3145728\r\n") << none
                                  << "Error: 399";
         QTest::newRow("no content")
-            << int(Reply::Answer) << 204 << QByteArray("") << none << none << "Error: 399";
-        QTest::newRow("empty") << int(Reply::Answer) << 200 << QByteArray("") << none << none
+            << int(Reply::Answer) << v11 << 204 << QByteArray("") << none << none << "Error: 399";
+        QTest::newRow("empty") << int(Reply::Answer) << v11 << 200 << QByteArray("") << none << none
                                << "Error: 399";
         QTest::newRow("packed, nothing inside")
-            << int(Reply::Answer) << 200 << gzip(QByteArray())
+            << int(Reply::Answer) << v11 << 200 << gzip(QByteArray())
             << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
         QTest::newRow("packed, cut inside a whole body")
-            << int(Reply::Answer) << 200 << packed.first(packed.size() / 2)
+            << int(Reply::Answer) << v11 << 200 << packed.first(packed.size() / 2)
             << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
         QTest::newRow("packed twice, named on two lines")
-            << int(Reply::Answer) << 200 << gzip(packed)
+            << int(Reply::Answer) << v11 << 200 << gzip(packed)
             << QByteArray("Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n") << none
             << "Error: 399";
         QTest::newRow("error page")
-            << int(Reply::Answer) << 404 << none << none << none << "Error: 203";
+            << int(Reply::Answer) << v11 << 404 << none << none << none << "Error: 203";
         QTest::newRow("plain http elsewhere")
-            << int(Reply::Answer) << 200 << none << none
+            << int(Reply::Answer) << v11 << 200 << none << none
             << QByteArray("http://zandrel.example/z.zip") << "Error: 301";
         QTest::newRow("no address")
-            << int(Reply::Answer) << 200 << none << none << QByteArray("") << "Error: 301";
+            << int(Reply::Answer) << v11 << 200 << none << none << QByteArray("") << "Error: 301";
     }
     void fails() {
         QFETCH(int, kind);
+        QFETCH(QByteArray, version);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, fields);
@@ -187,8 +195,8 @@ private slots:
         writeOldRelease();
         QPointer<wAutoUpdate> window;
         if (url.isNull()) {
-            window = startDownload(
-                Reply{Reply::Kind(kind), status, body.isNull() ? release(3 * M) : body, fields});
+            window = startDownload(Reply{Reply::Kind(kind), status,
+                                         body.isNull() ? release(3 * M) : body, fields, version});
         } else {
             // The page names the address itself.
             f->servePage(UpdateFixture::page("2.1.0", url, "Zandrel 2.1"));
