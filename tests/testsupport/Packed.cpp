@@ -24,7 +24,7 @@ QByteArray gzip(const QByteArray& bytes, int level) {
     return pack(bytes, level, 15 + 16);
 }
 
-QByteArray deflateBody(const QByteArray& bytes, bool zlibWrapper) {
+QByteArray deflateBody(const QByteArray& bytes, bool zlibWrapper, int level) {
     // A negative window size asks for no wrapper at all.
-    return pack(bytes, 6, zlibWrapper ? 15 : -15);
+    return pack(bytes, level, zlibWrapper ? 15 : -15);
 }

@@ -7,4 +7,4 @@
 QByteArray gzip(const QByteArray& bytes, int level = 1);
 // The bytes packed for "Content-Encoding: deflate": in zlib's wrapper, as the standard has it,
 // or bare, as some servers send it.
-QByteArray deflateBody(const QByteArray& bytes, bool zlibWrapper);
+QByteArray deflateBody(const QByteArray& bytes, bool zlibWrapper, int level = 1);

@@ -463,12 +463,12 @@ private slots:
             << int(Reply::KeepOpen) << int(None) << QByteArray() << M;
         QTest::newRow("packed, connection kept open")
             << int(Reply::KeepOpen) << int(Gzip) << gzipped << M;
-        QTest::newRow("deflate") << int(Reply::Answer) << int(Zlib) << deflated << M;
+        QTest::newRow("deflate") << int(Reply::Answer) << int(Zlib) << deflated << qint64(0);
         QTest::newRow("deflate without its wrapper")
-            << int(Reply::Answer) << int(Raw) << deflated << M;
+            << int(Reply::Answer) << int(Raw) << deflated << qint64(0);
         QTest::newRow("packing named on two lines")
             << int(Reply::Answer) << int(Gzip)
-            << QByteArray("Content-Encoding: identity\r\nContent-Encoding: gzip\r\n") << M;
+            << QByteArray("Content-Encoding: identity\r\nContent-Encoding: gzip\r\n") << qint64(0);
     }
     void framedBodiesComplete() {
         QFETCH(int, kind);
