@@ -3,11 +3,11 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/testsupport/Packed.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/FloodServer.h"
-#include "tests/testsupport/Packed.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"
