@@ -2,38 +2,80 @@
 
 #include <zlib.h>
 
+#include "platform/HttpResponse.h"
+
 namespace platform {
+
+namespace {
+
+// zlib's window size, in the form inflateInit2 takes for each wrapper.
+constexpr int kZlibOrGzip = 15 + 32;
+constexpr int kRaw = -15;
+constexpr int kZlib = 15;
+
+// Whether two bytes open a zlib stream: deflate, a window zlib knows, a valid check.
+bool isZlibHeader(unsigned char method, unsigned char flags) {
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && ((method << 8) | flags) % 31 == 0;
+}
+
+}  // namespace
 
 ContentDecoder::ContentDecoder() : stream_(std::make_unique<z_stream_s>()) {}
 
 ContentDecoder::~ContentDecoder() {
-    if (!failed_) inflateEnd(stream_.get());
+    if (started_ && !failed_) inflateEnd(stream_.get());
 }
 
 std::unique_ptr<ContentDecoder> ContentDecoder::forCoding(QByteArrayView coding) {
-    const QByteArray name = coding.trimmed().toByteArray().toLower();
-    if (name.isEmpty() || name == "identity") return nullptr;
+    QList<QByteArray> codings = HttpResponse::listElements(coding);
+    codings.removeAll("identity");
+    if (codings.isEmpty()) return nullptr;
     std::unique_ptr<ContentDecoder> decoder(new ContentDecoder);
-    // 32 above the window size lets zlib take either its own wrapper ("deflate" as servers
-    // send it) or gzip's.
-    const bool known = name == "gzip" || name == "x-gzip" || name == "deflate";
-    decoder->failed_ = !known || inflateInit2(decoder->stream_.get(), 15 + 32) != Z_OK;
+    const QByteArray& name = codings.first();
+    // A body packed twice over is not unpacked.
+    if (codings.size() > 1) {
+        decoder->failed_ = true;
+    } else if (name == "gzip" || name == "x-gzip") {
+        decoder->start(kZlibOrGzip);
+    } else if (name == "deflate") {
+        // Servers send "deflate" with zlib's wrapper, as the standard says, or without it:
+        // its first two bytes tell which.
+        decoder->rawOrZlib_ = true;
+    } else {
+        decoder->failed_ = true;
+    }
     return decoder;
+}
+
+void ContentDecoder::start(int windowBits) {
+    started_ = true;
+    failed_ = inflateInit2(stream_.get(), windowBits) != Z_OK;
 }
 
 void ContentDecoder::push(const QByteArray& packed) {
     input_ = packed;
+    if (!started_ && rawOrZlib_) {
+        input_ = held_ + packed;
+        if (input_.size() < 2) {
+            held_ = input_;
+            input_.clear();
+            return;
+        }
+        held_.clear();
+        const auto* head = reinterpret_cast<const unsigned char*>(input_.constData());
+        start(isZlibHeader(head[0], head[1]) ? kZlib : kRaw);
+    }
     stream_->next_in = reinterpret_cast<Bytef*>(input_.data());
     stream_->avail_in = uInt(input_.size());
 }
 
 bool ContentDecoder::needsInput() const {
-    return failed_ || stream_->avail_in == 0;
+    return failed_ || !started_ || stream_->avail_in == 0;
 }
 
 QByteArray ContentDecoder::pull(qsizetype most) {
     QByteArray out;
-    if (failed_) return out;
+    if (failed_ || !started_) return out;
     out.resize(most);
     stream_->next_out = reinterpret_cast<Bytef*>(out.data());
     stream_->avail_out = uInt(most);

@@ -8,13 +8,15 @@ struct z_stream_s;
 
 namespace platform {
 
-// Undoes the packing a server applied to a body (Content-Encoding gzip or deflate). Unpacked
-// bytes come out in pieces of a size the caller chooses, so a small body that unpacks to
-// gigabytes is never held at once, and the caller can stop between pieces.
+// Undoes the packing a server applied to a body (Content-Encoding gzip or deflate, the latter
+// with or without zlib's wrapper). Unpacked bytes come out in pieces of a size the caller
+// chooses, so a small body that unpacks to gigabytes is never held at once, and the caller can
+// stop between pieces. A body is whole only where its packed stream ends (atEnd()).
 class ContentDecoder {
 public:
-    // A decoder for the coding the server named, or null when it needs none ("identity" or no
-    // coding). Throws nothing; an unknown coding gives a decoder that fails at once.
+    // A decoder for the codings the server named (a comma-separated list), or null when it
+    // needs none ("identity" or no coding). Throws nothing; an unknown coding, or more than one,
+    // gives a decoder that fails at once.
     static std::unique_ptr<ContentDecoder> forCoding(QByteArrayView coding);
     ~ContentDecoder();
     ContentDecoder(const ContentDecoder&) = delete;
@@ -27,16 +29,21 @@ public:
     QByteArray pull(qsizetype most);
     // True when the packed data was corrupt or its coding unknown.
     bool failed() const { return failed_; }
-    // True when the packed data ended where a packed stream may end.
+    // True when the packed data ended where a packed stream ends; false before any.
     bool atEnd() const { return atEnd_; }
 
 private:
     ContentDecoder();
+    void start(int windowBits);
 
     std::unique_ptr<z_stream_s> stream_;
     QByteArray input_;
+    // The first bytes of a "deflate" body, until there are enough to tell its wrapper.
+    QByteArray held_;
+    bool rawOrZlib_ = false;
+    bool started_ = false;
     bool failed_ = false;
-    bool atEnd_ = true;
+    bool atEnd_ = false;
 };
 
 }  // namespace platform

@@ -27,10 +27,11 @@ public:
     // the whole of it has not arrived within the time-out, or when it is longer than maxBytes.
     virtual QByteArray get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) = 0;
     // Starts a GET whose body is written to filePath. Progress gives the bytes received so far
-    // and the total (-1 when unknown); a reply with an error status is an error, not a file.
+    // and the total (-1 when unknown); a reply with an error status is an error, not a file, and
+    // so is one whose end is not proven, a partial reply and an empty one.
     // The reply's status and header fields must arrive within headSeconds of each request, and
-    // a transfer that receives nothing for stallSeconds fails: whatever the server does, the
-    // download ends.
+    // a transfer that receives fewer than 1 KiB in stallSeconds fails: whatever the server does,
+    // the download ends.
     virtual std::unique_ptr<Download> download(const QUrl& url, const QString& filePath,
                                                int headSeconds, int stallSeconds) = 0;
 };

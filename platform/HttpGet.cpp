@@ -1,5 +1,6 @@
 #include "platform/HttpGet.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QSslSocket>
 
@@ -87,6 +88,7 @@ HttpGet::HttpGet(const QUrl& url, bool plainLoopback, Limits limits, QObject* pa
     : QObject(parent), plainLoopback_(plainLoopback), limits_(limits) {
     headTimer_.setSingleShot(true);
     stallTimer_.setSingleShot(true);
+    trickleTimer_.setSingleShot(true);
     connect(&headTimer_, &QTimer::timeout, this, [this] {
         end(QNetworkReply::TimeoutError,
             QStringLiteral("No reply within %1 ms").arg(limits_.headMilliseconds));
@@ -94,6 +96,11 @@ HttpGet::HttpGet(const QUrl& url, bool plainLoopback, Limits limits, QObject* pa
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
         end(QNetworkReply::TimeoutError,
             QStringLiteral("Nothing received for %1 ms").arg(limits_.stallMilliseconds));
+    });
+    connect(&trickleTimer_, &QTimer::timeout, this, [this] {
+        end(QNetworkReply::TimeoutError, QStringLiteral("Fewer than %1 bytes in %2 ms")
+                                             .arg(kTrickleBytes)
+                                             .arg(limits_.trickleMilliseconds));
     });
     // From the event loop, so that even a failure at once reaches a receiver connected after
     // construction.
@@ -117,6 +124,7 @@ void HttpGet::request(const QUrl& url) {
     response_ = HttpResponse();
     decoder_.reset();
     inputEnded_ = false;
+    closeProven_ = false;
     total_ = -1;
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
@@ -132,6 +140,8 @@ void HttpGet::request(const QUrl& url) {
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpGet::socketFailed);
     if (limits_.headMilliseconds > 0) headTimer_.start(limits_.headMilliseconds);
     if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+    sinceTrickleStart_ = 0;
+    if (limits_.trickleMilliseconds > 0) trickleTimer_.start(limits_.trickleMilliseconds);
     const quint16 port = quint16(url.port(tls ? 443 : 80));
     if (tls) {
         auto* secure = static_cast<QSslSocket*>(socket);
@@ -179,6 +189,8 @@ void HttpGet::read() {
         if (response_.state() == HttpResponse::State::Complete) {
             if (decoder_ && !decoder_->atEnd())
                 end(QNetworkReply::ProtocolFailure, QStringLiteral("A packed body cut short"));
+            else if (received_ == 0)
+                end(QNetworkReply::ProtocolFailure, QStringLiteral("An empty reply"));
             else
                 end(QNetworkReply::NoError, {});
             return;
@@ -186,9 +198,11 @@ void HttpGet::read() {
         const qint64 available = socket_->bytesAvailable();
         if (available <= 0) {
             if (!inputEnded_) return;
-            if (!response_.endOfInput()) {
-                end(QNetworkReply::RemoteHostClosedError,
-                    QStringLiteral("The connection closed before the reply ended"));
+            if (!response_.endOfInput(closeProven_)) {
+                end(response_.state() == HttpResponse::State::CutShort
+                        ? QNetworkReply::RemoteHostClosedError
+                        : QNetworkReply::ProtocolFailure,
+                    response_.problem());
                 return;
             }
             continue;
@@ -197,7 +211,7 @@ void HttpGet::read() {
         const bool hadHead = response_.hasHead();
         const QByteArray bytes =
             socket_->read(std::min(available, hadHead ? kReadBufferSize : kHeadRead));
-        if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+        counted(bytes.size());
         const QByteArray body = response_.feed(bytes);
         if (response_.state() == HttpResponse::State::Malformed) {
             end(QNetworkReply::ProtocolFailure, response_.problem());
@@ -257,10 +271,25 @@ bool HttpGet::handOnPiece(const QByteArray& piece) {
     return alive && socket_;
 }
 
+void HttpGet::counted(qint64 bytes) {
+    if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+    sinceTrickleStart_ += bytes;
+    if (limits_.trickleMilliseconds > 0 && sinceTrickleStart_ >= kTrickleBytes) {
+        sinceTrickleStart_ = 0;
+        trickleTimer_.start(limits_.trickleMilliseconds);
+    }
+}
+
 void HttpGet::socketFailed() {
     if (!socket_) return;
     // A server that closes the connection may have sent all it meant to; the reply says.
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
+        // Qt reports the peer's TLS closing message with this text (translated as Qt's own),
+        // ahead of the bare end of the connection, which has the plain socket's text.
+        if (qobject_cast<QSslSocket*>(socket_) &&
+            socket_->errorString() ==
+                QCoreApplication::translate("QSslSocket", "The TLS/SSL connection has been closed"))
+            closeProven_ = true;
         inputEnded_ = true;
         readArrived();
         return;
@@ -277,6 +306,7 @@ void HttpGet::end(int error, const QString& message) {
 void HttpGet::dropSocket() {
     headTimer_.stop();
     stallTimer_.stop();
+    trickleTimer_.stop();
     if (!socket_) return;
     QTcpSocket* socket = socket_.data();
     socket_.clear();

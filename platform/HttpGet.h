@@ -18,7 +18,9 @@ class ContentDecoder;
 // One GET over HTTP/1.1 on a socket of its own, HTTPS or (for tests) plain http. Everything the
 // server sends is held to bounds, since Qt's own client bounds neither the reply head's size
 // nor its time: the head must arrive within a time and a number of bytes, a transfer that
-// receives nothing for a while ends, and the body is read only as fast as it is handed on.
+// receives nothing, or next to nothing, for a while ends, and the body is read only as fast as
+// it is handed on. It succeeds only when the reply's end is proven (see HttpResponse), and a
+// packed body's at the end of its packed stream.
 // Redirects are followed by a new request per hop, each held to the same address rule as the
 // first one; only the body of the last reply is handed on, unpacked when the server packed it.
 class HttpGet : public QObject {
@@ -35,12 +37,19 @@ public:
     // small packed body can unpack to gigabytes, and Cancel must still act at once. The last
     // piece of a turn may take it past this by less than kReadBufferSize.
     static constexpr qint64 kBytesPerTurn = 4 * 1024 * 1024;
+    // A transfer that brings in fewer bytes than this within Limits::trickleMilliseconds ends:
+    // a server that sends a byte now and then holds the download up as surely as one that
+    // sends nothing.
+    static constexpr qint64 kTrickleBytes = 1024;
 
     struct Limits {
         // From each request to the end of its reply's head; 0 waits for ever.
         int headMilliseconds = 0;
         // Without a byte from the server; 0 waits for ever.
         int stallMilliseconds = 0;
+        // Each span in which kTrickleBytes must arrive (counted from the start and from each
+        // time they did); 0 waits for ever.
+        int trickleMilliseconds = 0;
     };
 
     // Starts at once; the address must already have been checked. Redirects are held to the
@@ -72,6 +81,8 @@ private:
     bool takeHead();
     // Hands on body bytes; false when the receiver stopped the transfer.
     bool handOnPiece(const QByteArray& piece);
+    // Restarts the limits that bytes off the connection satisfy.
+    void counted(qint64 bytes);
     void socketFailed();
     void end(int error, const QString& message);
     void dropSocket();
@@ -82,14 +93,19 @@ private:
     Limits limits_;
     QTimer headTimer_;
     QTimer stallTimer_;
+    QTimer trickleTimer_;
     HttpResponse response_;
     std::unique_ptr<ContentDecoder> decoder_;
     bool inputEnded_ = false;
+    // The peer closed TLS with its closing message, which no one on the way can forge.
+    bool closeProven_ = false;
     bool readQueued_ = false;
     bool stopped_ = false;
     int redirects_ = 0;
     qint64 received_ = 0;
     qint64 total_ = -1;
+    // Bytes read off the connection while the trickle timer runs.
+    qint64 sinceTrickleStart_ = 0;
 };
 
 }  // namespace platform

@@ -36,28 +36,46 @@ QByteArray HttpResponse::feed(QByteArrayView bytes) {
             readChunked(bytes, at, body);
         } else if (framing_ == Framing::ToEnd) {
             body += bytes.sliced(at);
+            bodyBytes_ += bytes.size() - at;
             at = bytes.size();
         } else {
             const qsizetype n = qsizetype(std::min<qint64>(remaining_, bytes.size() - at));
             body += bytes.sliced(at, n);
+            bodyBytes_ += n;
             at += n;
             remaining_ -= n;
-            if (remaining_ == 0) state_ = State::Complete;
+            if (remaining_ == 0) complete();
         }
     }
     return body;
 }
 
-bool HttpResponse::endOfInput() {
-    if (state_ == State::Body && framing_ == Framing::ToEnd) state_ = State::Complete;
+bool HttpResponse::endOfInput(bool closeProven) {
+    if (state_ == State::Body && framing_ == Framing::ToEnd && closeProven)
+        complete();
+    else if (state_ == State::Head || state_ == State::Body)
+        fail(QStringLiteral("The connection closed before the reply ended"), State::CutShort);
     return state_ == State::Complete;
 }
 
 QByteArray HttpResponse::field(QByteArrayView name) const {
     const QByteArray wanted = name.toByteArray().toLower();
-    for (const auto& [fieldName, value] : fields_)
-        if (fieldName == wanted) return value;
-    return {};
+    QByteArray values;
+    bool found = false;
+    for (const auto& [fieldName, value] : fields_) {
+        if (fieldName != wanted) continue;
+        values += found ? ", " + value : value;
+        found = true;
+    }
+    if (found && values.isNull()) values = QByteArray("", 0);  // present, though empty
+    return values;
+}
+
+QList<QByteArray> HttpResponse::listElements(QByteArrayView list) {
+    QList<QByteArray> elements;
+    for (const QByteArray& element : list.toByteArray().split(','))
+        if (!element.trimmed().isEmpty()) elements << element.trimmed().toLower();
+    return elements;
 }
 
 void HttpResponse::readHead(QByteArrayView bytes, qsizetype& at) {
@@ -87,10 +105,16 @@ void HttpResponse::readHead(QByteArrayView bytes, qsizetype& at) {
 }
 
 bool HttpResponse::takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound) {
+    return takeLine(bytes, at, bound,
+                    QStringLiteral("A line or head longer than %1 bytes").arg(kMaxHeadBytes));
+}
+
+bool HttpResponse::takeLine(QByteArrayView bytes, qsizetype& at, qsizetype bound,
+                            const QString& tooLong) {
     const qsizetype lineFeed = bytes.indexOf('\n', at);
     const qsizetype end = lineFeed < 0 ? bytes.size() : lineFeed + 1;
     if (held_.size() + (end - at) > bound) {
-        fail(QStringLiteral("A line or head longer than %1 bytes").arg(kMaxHeadBytes));
+        fail(tooLong);
         return false;
     }
     held_ += bytes.sliced(at, end - at);
@@ -127,13 +151,21 @@ bool HttpResponse::parseHead() {
         fields_.append({line.left(colon).toLower(), line.mid(colon + 1).trimmed()});
     }
     if (status_ < 200) return true;
+    return parseFraming();
+}
+
+bool HttpResponse::parseFraming() {
+    if (status_ == 206) {
+        fail(QStringLiteral("A partial reply"));
+        return false;
+    }
     if (status_ == 204 || status_ == 304) {
-        state_ = State::Complete;
-        return true;
+        complete();
+        return state_ == State::Complete;
     }
     const QByteArray transferCoding = field("transfer-encoding");
     if (!transferCoding.isNull()) {
-        if (transferCoding.toLower() != "chunked") {
+        if (listElements(transferCoding) != QList<QByteArray>{"chunked"}) {
             fail(QStringLiteral("The transfer coding %1").arg(QString::fromLatin1(transferCoding)));
             return false;
         }
@@ -142,20 +174,20 @@ bool HttpResponse::parseHead() {
     }
     const QByteArray length = field("content-length");
     if (length.isNull()) return true;
-    for (const auto& [name, value] : fields_) {
-        if (name == "content-length" && value != length) {
-            fail(QStringLiteral("Two lengths"));
-            return false;
-        }
-    }
-    if (!parseCount(length, 10, remaining_)) {
+    // The same length given more than once is still one length.
+    const QList<QByteArray> lengths = listElements(length);
+    if (lengths.isEmpty() || !parseCount(lengths.first(), 10, remaining_)) {
         fail(QStringLiteral("A malformed length"));
+        return false;
+    }
+    if (lengths.count(lengths.first()) != lengths.size()) {
+        fail(QStringLiteral("Two lengths"));
         return false;
     }
     framing_ = Framing::Length;
     length_ = remaining_;
-    if (remaining_ == 0) state_ = State::Complete;
-    return true;
+    if (remaining_ == 0) complete();
+    return state_ != State::Malformed;
 }
 
 void HttpResponse::readChunked(QByteArrayView bytes, qsizetype& at, QByteArray& body) {
@@ -169,24 +201,27 @@ void HttpResponse::readChunked(QByteArrayView bytes, qsizetype& at, QByteArray& 
             case Chunk::Data: {
                 const qsizetype n = qsizetype(std::min<qint64>(remaining_, bytes.size() - at));
                 body += bytes.sliced(at, n);
+                bodyBytes_ += n;
                 at += n;
                 remaining_ -= n;
                 if (remaining_ == 0) chunk_ = Chunk::DataEnd;
                 break;
             }
-            case Chunk::DataEnd:
-                if (!takeLine(bytes, at, 2)) return;
+            case Chunk::DataEnd: {
+                const QString tooLong = QStringLiteral("A chunk longer than its size");
+                if (!takeLine(bytes, at, 2, tooLong)) return;
                 if (!isBlankLine(held_)) {
-                    fail(QStringLiteral("A chunk longer than its size"));
+                    fail(tooLong);
                     return;
                 }
                 held_.clear();
                 chunk_ = Chunk::Size;
                 break;
+            }
             case Chunk::Trailer:
                 if (!takeLine(bytes, at, kMaxHeadBytes - spent_)) return;
                 spent_ += held_.size();
-                if (isBlankLine(held_)) state_ = State::Complete;
+                if (isBlankLine(held_)) complete();
                 held_.clear();
                 break;
         }
@@ -205,8 +240,15 @@ bool HttpResponse::parseChunkSize() {
     return true;
 }
 
-void HttpResponse::fail(const QString& problem) {
-    state_ = State::Malformed;
+void HttpResponse::complete() {
+    if (status_ >= 200 && status_ < 300 && bodyBytes_ == 0)
+        fail(QStringLiteral("An empty reply"));
+    else
+        state_ = State::Complete;
+}
+
+void HttpResponse::fail(const QString& problem, State state) {
+    state_ = state;
     problem_ = problem;
     held_.clear();
 }

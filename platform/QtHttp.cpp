@@ -17,8 +17,9 @@ namespace {
 
 class QtDownload : public Download {
 public:
-    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback,
-               HttpGet::Limits limits) {
+    QtDownload(const QUrl& url, const QString& filePath, bool plainLoopback, HttpGet::Limits limits,
+               qint64 longestUnsized)
+        : longestUnsized_(longestUnsized) {
         if (!QtHttp::isPermittedAddress(url, plainLoopback)) {
             failLater(QNetworkReply::ProtocolUnknownError,
                       QStringLiteral("Refused to download from %1").arg(url.toDisplayString()));
@@ -54,10 +55,10 @@ private:
                  QStringLiteral("More than the announced %1 bytes").arg(total));
             return;
         }
-        if (total < 0 && received > QtHttp::kLongestUnsizedDownload) {
+        if (total < 0 && received > longestUnsized_) {
             fail(QNetworkReply::UnknownContentError,
                  QStringLiteral("More than %1 bytes without an announced length")
-                     .arg(QtHttp::kLongestUnsizedDownload));
+                     .arg(longestUnsized_));
             return;
         }
         try {
@@ -95,6 +96,7 @@ private:
         file_.reset();
     }
 
+    qint64 longestUnsized_;
     std::unique_ptr<PendingFile> file_;
     HttpGet* get_ = nullptr;
 };
@@ -120,7 +122,7 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
     QByteArray body;
     bool done = false;
     bool complete = false;
-    HttpGet request(url, plainLoopback_, HttpGet::Limits{std::max(0, timeoutSeconds) * 1000, 0});
+    HttpGet request(url, plainLoopback_, HttpGet::Limits{std::max(0, timeoutSeconds) * 1000, 0, 0});
     const auto stop = [&] {
         done = true;
         loop.quit();
@@ -146,8 +148,10 @@ QByteArray QtHttp::get(const QUrl& url, int timeoutSeconds, qint64 maxBytes) {
 
 std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& filePath,
                                            int headSeconds, int stallSeconds) {
-    return std::make_unique<QtDownload>(url, filePath, plainLoopback_,
-                                        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000});
+    return std::make_unique<QtDownload>(
+        url, filePath, plainLoopback_,
+        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000, stallSeconds * 1000},
+        longestUnsized_);
 }
 
 }  // namespace platform

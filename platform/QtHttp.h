@@ -18,8 +18,10 @@ public:
     // file behind, and a file that held the name before stays as it was until then.
     // Errors carry QNetworkReply::NetworkError codes, or FileError when the file cannot be
     // written; an address that may not be used fails with QNetworkReply::ProtocolUnknownError,
-    // a reply head that is too long or malformed with ProtocolFailure, and a head that does not
-    // come in time or a transfer that stalls with TimeoutError.
+    // a reply head that is too long or malformed, a partial or empty reply or a packed body
+    // cut short with ProtocolFailure, a reply whose end the connection's end does not prove
+    // with RemoteHostClosedError, and a head that does not come in time or a transfer that
+    // stalls or trickles with TimeoutError.
     std::unique_ptr<Download> download(const QUrl& url, const QString& filePath, int headSeconds,
                                        int stallSeconds) override;
 
@@ -29,6 +31,9 @@ public:
     // dropped. One with a length ends there: the reader hands on no more, and should more ever
     // arrive, that is a ProtocolFailure before it reaches the file.
     static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
+    // For tests only, which show that bound without moving a gigabyte: the downloads this client
+    // starts from now on stop beyond `bytes` instead.
+    void setLongestUnsizedDownload(qint64 bytes) { longestUnsized_ = bytes; }
 
     // For tests only, whose own server speaks plain http on this machine: allows http to
     // 127.0.0.0/8, ::1 and localhost too. The program never turns it on.
@@ -40,6 +45,7 @@ public:
 
 private:
     bool plainLoopback_ = false;
+    qint64 longestUnsized_ = kLongestUnsizedDownload;
 };
 
 }  // namespace platform

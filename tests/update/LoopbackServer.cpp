@@ -1,5 +1,7 @@
 #include "tests/update/LoopbackServer.h"
 
+#include <sys/socket.h>
+
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -64,7 +66,7 @@ void LoopbackServer::read(QTcpSocket* socket) {
     Reply reply = replies_.value(path, Reply{Reply::Answer, 404, "no such page"});
     if (reply.kind == Reply::Silent) return;
 
-    QByteArray header = "HTTP/1.1 " + QByteArray::number(reply.status) +
+    QByteArray header = reply.version + ' ' + QByteArray::number(reply.status) +
                         (reply.status == 200 ? " OK" : " Error") + "\r\n";
     if (reply.kind == Reply::EndlessHead) {
         socket->write(header);
@@ -81,9 +83,14 @@ void LoopbackServer::read(QTcpSocket* socket) {
         reply.body = chunked(reply.body);
     }
     const bool sized = reply.kind != Reply::Unsized && reply.kind != Reply::Endless &&
-                       reply.kind != Reply::Chunked;
+                       reply.kind != Reply::Chunked && reply.kind != Reply::Severed;
     if (sized) header += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     socket->write(header + "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+    if (reply.kind == Reply::Severed) {
+        socket->write(reply.body);
+        severOnceSent(socket);
+        return;
+    }
 
     const bool half = reply.kind == Reply::CutOff || reply.kind == Reply::Stall;
     QByteArray body = half ? reply.body.left(reply.body.size() / 2) : reply.body;
@@ -116,6 +123,22 @@ QByteArray LoopbackServer::chunked(const QByteArray& body) {
         framed += QByteArray::number(std::min(size, body.size() - at), 16) + "\r\n" +
                   body.mid(at, size) + "\r\n";
     return framed + "0\r\n\r\n";
+}
+
+void LoopbackServer::severOnceSent(QTcpSocket* socket) {
+    // Once every byte is on its way, the connection ends below TLS: the peer sees the end of
+    // the stream with no closing message before it.
+    auto* tls = qobject_cast<QSslSocket*>(socket);
+    const auto sever = [socket, tls] {
+        if (socket->bytesToWrite() > 0 || (tls && tls->encryptedBytesToWrite() > 0)) return;
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    // Over TLS, only once the encrypted bytes have left: Qt tells of plain bytes written when it
+    // has encrypted them, before they are sent.
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, socket, sever);
+    else
+        connect(socket, &QIODevice::bytesWritten, socket, sever);
 }
 
 void LoopbackServer::keepWriting(QTcpSocket* socket, const QByteArray& piece) {

@@ -22,7 +22,11 @@ public:
             CutOff,    // promises the whole body, sends half of it and hangs up
             Stall,     // promises the whole body, sends half of it at once and waits
             Redirect,  // the status with the body as its Location, and a short note as body
-            Unsized,   // the whole body without a Content-Length, then hangs up
+            Unsized,   // the whole body without a Content-Length, then hangs up (over
+                       // HTTPS with TLS's closing message)
+            // The whole body without a Content-Length, then ends the connection without TLS's
+            // closing message, as a server that dies or anyone on the way can.
+            Severed,
             Endless,   // no Content-Length, and the body over and over for ever
             Drip,      // the whole body, one byte every 20 ms
             Chunked,   // the whole body in chunks, then hangs up
@@ -36,6 +40,7 @@ public:
         QByteArray body;
         // Further header lines, each ending in CRLF, sent before the usual ones.
         QByteArray fields = {};
+        QByteArray version = "HTTP/1.1";
     };
 
     // Plain http, or HTTPS with the loopback certificate (which the caller trusts).
@@ -56,6 +61,7 @@ private:
     void read(QTcpSocket* socket);
     static QByteArray chunked(const QByteArray& body);
     static void keepWriting(QTcpSocket* socket, const QByteArray& piece);
+    static void severOnceSent(QTcpSocket* socket);
 
     std::unique_ptr<QTcpServer> server_;
     QHash<QString, Reply> replies_;

@@ -4,11 +4,11 @@
 #include <QTimer>
 #include <memory>
 
+#include "tests/testsupport/Packed.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/FloodServer.h"
-#include "tests/update/Gzip.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateChecker.h"
 #include "update/wAutoUpdate.h"

@@ -14,13 +14,14 @@
 
 #include "core/CodeBaseGlv.h"
 #include "platform/HttpGet.h"
+#include "platform/QtHttp.h"
 #include "platform/Services.h"
 #include "tests/testsupport/FileSizeLimit.h"
+#include "tests/testsupport/Packed.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/update/FloodServer.h"
-#include "tests/update/Gzip.h"
 #include "tests/update/UpdateFixture.h"
 #include "tests/update/WatchedHttp.h"
 #include "update/UpdateChecker.h"
@@ -30,6 +31,9 @@ using Reply = LoopbackServer::Reply;
 
 namespace {
 constexpr qint64 M = 1048576;
+
+// How a server packs a body.
+enum Packing { None, Gzip, Zlib, Raw };
 
 QByteArray release(qint64 size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -77,9 +81,9 @@ class UpdateDownload : public QObject {
         return window.isNull() && !wAutoUpdate::existing();
     }
 
-    // Waits for the download to end; true when it failed, false when it reported success.
-    // Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps between its looks,
-    // which would hold a fast download back).
+    // Waits for the download to end, however long it takes; true when it failed, false when it
+    // reported success. Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps
+    // between its looks, which would hold a fast download back).
     static bool endsInError(const QPointer<wAutoUpdate>& window) {
         const auto failed = [&] {
             return window && window->stTitle->text().startsWith(QStringLiteral("Error: "));
@@ -90,7 +94,6 @@ class UpdateDownload : public QObject {
             if (!window || failed()) loop.quit();
         });
         look.start(50);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
         return failed();
     }
@@ -132,28 +135,68 @@ private slots:
         QCOMPARE(f->fakes.messages->shown.size(), 1);  // the offer only
     }
 
-    // A failed download reports its code in the window and leaves no file behind.
+    // A failed download reports its code in the window; the file that held the chosen name
+    // before is kept as it was, and nothing else is left behind. A reply is a download only
+    // when it is the whole of what was asked for and its end is proven.
     void fails_data() {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("version");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("url");
+        QTest::addColumn<QByteArray>("body");    // null: 3 MB of the release
+        QTest::addColumn<QByteArray>("fields");  // further header lines
+        QTest::addColumn<QByteArray>("url");     // null: the server's own
         QTest::addColumn<QString>("title");
-        QTest::newRow("cut off") << int(Reply::CutOff) << 200 << QByteArray() << "Error: 2";
-        QTest::newRow("error page") << int(Reply::Answer) << 404 << QByteArray() << "Error: 203";
+        const QByteArray none;
+        const QByteArray v11 = "HTTP/1.1";
+        const QByteArray packed = gzip(release(M));
+        QTest::newRow("cut off") << int(Reply::CutOff) << v11 << 200 << none << none << none
+                                 << "Error: 2";
+        QTest::newRow("cut short without a length")
+            << int(Reply::Severed) << v11 << 200 << release(M).first(400000) << none << none
+            << "Error: 2";
+        QTest::newRow("HTTP/1.0, cut short")
+            << int(Reply::Severed) << QByteArray("HTTP/1.0") << 200 << release(M).first(400000)
+            << none << none << "Error: 2";
+        QTest::newRow("closed right after the head")
+            << int(Reply::Severed) << v11 << 200 << QByteArray("") << none << none << "Error: 2";
+        QTest::newRow("partial") << int(Reply::Answer) << v11 << 206 << release(M)
+                                 << QByteArray("Content-Range: bytes 0-1048575/3145728\r\n") << none
+                                 << "Error: 399";
+        QTest::newRow("no content")
+            << int(Reply::Answer) << v11 << 204 << QByteArray("") << none << none << "Error: 399";
+        QTest::newRow("empty") << int(Reply::Answer) << v11 << 200 << QByteArray("") << none << none
+                               << "Error: 399";
+        QTest::newRow("packed, nothing inside")
+            << int(Reply::Answer) << v11 << 200 << gzip(QByteArray())
+            << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
+        QTest::newRow("packed, cut inside a whole body")
+            << int(Reply::Answer) << v11 << 200 << packed.first(packed.size() / 2)
+            << QByteArray("Content-Encoding: gzip\r\n") << none << "Error: 399";
+        QTest::newRow("packed twice, named on two lines")
+            << int(Reply::Answer) << v11 << 200 << gzip(packed)
+            << QByteArray("Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n") << none
+            << "Error: 399";
+        QTest::newRow("error page")
+            << int(Reply::Answer) << v11 << 404 << none << none << none << "Error: 203";
         QTest::newRow("plain http elsewhere")
-            << int(Reply::Answer) << 200 << QByteArray("http://zandrel.example/z.zip")
-            << "Error: 301";
-        QTest::newRow("no address") << int(Reply::Answer) << 200 << QByteArray("") << "Error: 301";
+            << int(Reply::Answer) << v11 << 200 << none << none
+            << QByteArray("http://zandrel.example/z.zip") << "Error: 301";
+        QTest::newRow("no address")
+            << int(Reply::Answer) << v11 << 200 << none << none << QByteArray("") << "Error: 301";
     }
     void fails() {
         QFETCH(int, kind);
+        QFETCH(QByteArray, version);
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, fields);
         QFETCH(QByteArray, url);
         QFETCH(QString, title);
-        const QByteArray body = release(3 * M);
+        writeOldRelease();
         QPointer<wAutoUpdate> window;
         if (url.isNull()) {
-            window = startDownload(Reply{Reply::Kind(kind), status, body});
+            window = startDownload(Reply{Reply::Kind(kind), status,
+                                         body.isNull() ? release(3 * M) : body, fields, version});
         } else {
             // The page names the address itself.
             f->servePage(UpdateFixture::page("2.1.0", url, "Zandrel 2.1"));
@@ -163,12 +206,12 @@ private slots:
             window = wAutoUpdate::existing();
         }
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(window->stTitle->text().startsWith("Error: "), 30000);
+        QVERIFY(endsInError(window));
         QCOMPARE(window->stTitle->text(), title);
         QVERIFY(window->isVisible());
         QVERIFY2(window->pbDownload->value() < window->pbDownload->maximum(),
                  "a failed download never shows a full bar");
-        QTRY_COMPARE(f->desktopFiles(), QStringList());
+        verifyOldReleaseKept();
         QCOMPARE(f->fakes.messages->shown.size(), 1);
 
         QTest::mouseClick(window->btnCancel, Qt::LeftButton);
@@ -248,42 +291,49 @@ private slots:
     // However fast a server sends, the reply holds no more than a bounded buffer: while the
     // program's own thread is held up, nothing more is read off the connection than that and
     // the system's socket buffers (an unbounded reply reads on into gigabytes). A download
-    // without a length then ends in its error at the limit, the file that held the chosen name
-    // before kept as it was; one with a length ends there, whatever the server sends after.
+    // without a length then ends in its error at the limit (here shrunk from its gigabyte), the
+    // file that held the chosen name before kept as it was; one with a length ends there,
+    // whatever the server sends after.
     void floodStaysBounded_data() {
         QTest::addColumn<qint64>("declared");
         QTest::addColumn<QString>("title");  // empty: the download completes
         QTest::newRow("no length") << qint64(-1) << "Error: 299";
-        QTest::newRow("longer than its length") << 160 * M << "";
+        QTest::newRow("longer than its length") << 16 * M << "";
     }
     void floodStaysBounded() {
         QFETCH(qint64, declared);
         QFETCH(QString, title);
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the release before");
-        old.close();
+        writeOldRelease();
+        auto* client = dynamic_cast<platform::QtHttp*>(platform::services().http.get());
+        QVERIFY(client);
+        client->setLongestUnsizedDownload(16 * M);
+        auto watched = std::make_unique<WatchedHttp>(std::move(platform::services().http));
+        WatchedHttp* http = watched.get();
+        platform::services().http = std::move(watched);
+        const auto unwatch = qScopeGuard([http] { http->onProgress = nullptr; });
+
+        // At the first bytes the program's thread is held up until the server can send no more,
+        // because nothing takes its bytes, or until it has sent far more than any bounded buffer
+        // holds.
         FloodServer flood(declared);
+        qint64 taken = -1;
+        http->onProgress = [&](qint64) {
+            if (taken >= 0) return;
+            const qint64 before = flood.sent();
+            while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
+            taken = flood.sent() - before;
+        };
         QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
-
-        // Holds the program's thread up until the server can send no more, because nothing
-        // takes its bytes, or until it has sent far more than any bounded buffer holds.
-        const qint64 before = flood.sent();
-        while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
-        const qint64 taken = flood.sent() - before;
-        QVERIFY2(taken < 64 * M, qPrintable(QString::number(taken)));
-
         QCOMPARE(endsInError(window), !title.isEmpty());
+        QVERIFY2(taken >= 0 && taken < 64 * M, qPrintable(QString::number(taken)));
         QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
         if (title.isEmpty()) {
             QCOMPARE(QFileInfo(target).size(), declared);
             return;
         }
         QCOMPARE(window->stTitle->text(), title);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("the release before"));
+        verifyOldReleaseKept();
     }
 
     // Cancel during the fastest download closes the window and the connection, and leaves no file.
@@ -392,27 +442,44 @@ private slots:
     // a packed body is unpacked, and it counts as what it unpacks to.
     void framedBodiesComplete_data() {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<bool>("packed");
+        QTest::addColumn<int>("packing");
+        QTest::addColumn<QByteArray>("fields");
         QTest::addColumn<qint64>("zeros");  // after 1.5 MiB of random bytes
-        QTest::newRow("up to the end of the connection") << int(Reply::Unsized) << false << M;
-        QTest::newRow("in chunks") << int(Reply::Chunked) << false << M;
-        QTest::newRow("packed") << int(Reply::Answer) << true << M;
-        QTest::newRow("packed, in chunks") << int(Reply::Chunked) << true << M;
-        QTest::newRow("packed, to the end of the connection") << int(Reply::Unsized) << true << M;
+        const QByteArray gzipped = "Content-Encoding: gzip\r\n";
+        const QByteArray deflated = "Content-Encoding: deflate\r\n";
+        // With TLS's closing message.
+        QTest::newRow("up to the end of the connection")
+            << int(Reply::Unsized) << int(None) << QByteArray() << M;
+        QTest::newRow("in chunks") << int(Reply::Chunked) << int(None) << QByteArray() << M;
+        QTest::newRow("packed") << int(Reply::Answer) << int(Gzip) << gzipped << M;
+        QTest::newRow("packed, in chunks") << int(Reply::Chunked) << int(Gzip) << gzipped << M;
+        QTest::newRow("packed, to the end of the connection")
+            << int(Reply::Unsized) << int(Gzip) << gzipped << M;
         // Arrives at once and unpacks to many times the read buffer.
-        QTest::newRow("packed, mostly zeros") << int(Reply::Answer) << true << 40 * M;
+        QTest::newRow("packed, mostly zeros")
+            << int(Reply::Answer) << int(Gzip) << gzipped << 40 * M;
         // The end is where the length says, not where the server hangs up.
-        QTest::newRow("connection kept open") << int(Reply::KeepOpen) << false << M;
-        QTest::newRow("packed, connection kept open") << int(Reply::KeepOpen) << true << M;
+        QTest::newRow("connection kept open")
+            << int(Reply::KeepOpen) << int(None) << QByteArray() << M;
+        QTest::newRow("packed, connection kept open")
+            << int(Reply::KeepOpen) << int(Gzip) << gzipped << M;
+        QTest::newRow("deflate") << int(Reply::Answer) << int(Zlib) << deflated << qint64(0);
+        QTest::newRow("deflate without its wrapper")
+            << int(Reply::Answer) << int(Raw) << deflated << qint64(0);
+        QTest::newRow("packing named on two lines")
+            << int(Reply::Answer) << int(Gzip)
+            << QByteArray("Content-Encoding: identity\r\nContent-Encoding: gzip\r\n") << qint64(0);
     }
     void framedBodiesComplete() {
         QFETCH(int, kind);
-        QFETCH(bool, packed);
+        QFETCH(int, packing);
+        QFETCH(QByteArray, fields);
         QFETCH(qint64, zeros);
         const QByteArray body = release(3 * M / 2) + QByteArray(zeros, '\0');
-        QPointer<wAutoUpdate> window = startDownload(
-            packed ? Reply{Reply::Kind(kind), 200, gzip(body), "Content-Encoding: gzip\r\n"}
-                   : Reply{Reply::Kind(kind), 200, body});
+        const QByteArray sent = packing == Gzip   ? gzip(body)
+                                : packing == None ? body
+                                                  : deflateBody(body, packing == Zlib);
+        QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Kind(kind), 200, sent, fields});
         QVERIFY(window);
         QVERIFY(!endsInError(window));
         QVERIFY(gone(window));

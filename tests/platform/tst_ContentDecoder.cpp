@@ -1,0 +1,122 @@
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "platform/ContentDecoder.h"
+#include "tests/testsupport/Packed.h"
+#include "tests/testsupport/Pieces.h"
+#include "tests/testsupport/TestRegistry.h"
+
+namespace {
+
+// What the decoder made of the packed bytes pushed in as they came.
+struct Unpacked {
+    QByteArray bytes;
+    bool failed = false;
+    bool atEnd = false;
+};
+
+Unpacked unpack(platform::ContentDecoder& decoder, const QByteArray& packed, bool whole) {
+    Unpacked out;
+    for (const QByteArray& piece : testsupport::pieces(packed, whole, 50)) {
+        decoder.push(piece);
+        // Small pulls, so that a piece takes several.
+        while (!decoder.needsInput()) out.bytes += decoder.pull(whole ? 64 * 1024 : 333);
+        if (decoder.failed()) break;
+    }
+    out.failed = decoder.failed();
+    out.atEnd = decoder.atEnd();
+    return out;
+}
+
+QByteArray sample() {
+    QByteArray bytes(20000, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    // Text-like, so that it packs into a stream of many blocks.
+    for (char& byte : bytes) byte = char('a' + generator.bounded(8));
+    return bytes;
+}
+
+}  // namespace
+
+// The unpacker gives back exactly what the server packed, in any pieces, and tells a whole
+// packed stream from one cut short, a corrupt one, and a coding it does not know.
+class ContentDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unpacks_data() {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<bool>("decoded");  // false: no decoder, the body is taken as it is
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<QByteArray>("unpacked");
+
+        const QByteArray body = sample();
+        const QByteArray gzipped = gzip(body);
+        QTest::newRow("no coding") << QByteArray() << body << false << false << false << body;
+        QTest::newRow("identity") << QByteArray("identity") << body << false << false << false
+                                  << body;
+        QTest::newRow("gzip") << QByteArray("gzip") << gzipped << true << false << true << body;
+        QTest::newRow("x-gzip, in capitals")
+            << QByteArray(" X-GZIP ") << gzipped << true << false << true << body;
+        QTest::newRow("gzip, two members") << QByteArray("gzip") << gzipped + gzip("tail") << true
+                                           << false << true << body + "tail";
+        QTest::newRow("gzip, cut short")
+            << QByteArray("gzip") << gzipped.chopped(1) << true << false << false << QByteArray();
+        QTest::newRow("gzip, cut inside its data")
+            << QByteArray("gzip") << gzipped.first(gzipped.size() / 2) << true << false << false
+            << QByteArray();
+        QTest::newRow("gzip, corrupt") << QByteArray("gzip") << QByteArray("\x1f\x8b\x09garbage")
+                                       << true << true << false << QByteArray();
+        QTest::newRow("gzip, bytes after its end")
+            << QByteArray("gzip") << gzipped + "garbage" << true << true << false << QByteArray();
+        QTest::newRow("deflate, zlib's wrapper")
+            << QByteArray("deflate") << deflateBody(body, true) << true << false << true << body;
+        QTest::newRow("deflate, bare")
+            << QByteArray("deflate") << deflateBody(body, false) << true << false << true << body;
+        QTest::newRow("deflate, bare, cut short")
+            << QByteArray("deflate") << deflateBody(body, false).chopped(2) << true << false
+            << false << QByteArray();
+        QTest::newRow("deflate, one byte")
+            << QByteArray("deflate") << QByteArray("x") << true << false << false << QByteArray();
+        QTest::newRow("identity, then gzip")
+            << QByteArray("identity, gzip") << gzipped << true << false << true << body;
+        // Packed twice over: not unpacked at all, rather than saved half packed.
+        QTest::newRow("gzip twice")
+            << QByteArray("gzip, gzip") << gzip(gzipped) << true << true << false << QByteArray();
+        QTest::newRow("gzip, then deflate")
+            << QByteArray("gzip,deflate") << deflateBody(gzipped, true) << true << true << false
+            << QByteArray();
+        QTest::newRow("an unknown coding")
+            << QByteArray("br") << gzipped << true << true << false << QByteArray();
+    }
+    void unpacks() {
+        QFETCH(QByteArray, coding);
+        QFETCH(QByteArray, packed);
+        QFETCH(bool, decoded);
+        QFETCH(bool, failed);
+        QFETCH(bool, atEnd);
+        QFETCH(QByteArray, unpacked);
+        for (const bool whole : {true, false}) {
+            const std::unique_ptr<platform::ContentDecoder> decoder =
+                platform::ContentDecoder::forCoding(coding);
+            QCOMPARE(bool(decoder), decoded);
+            if (!decoder) continue;
+            const Unpacked out = unpack(*decoder, packed, whole);
+            QCOMPARE(out.failed, failed);
+            QCOMPARE(out.atEnd, atEnd);
+            // A body cut short gives what it holds so far: the start of the whole.
+            if (!atEnd && !failed)
+                QVERIFY(body().startsWith(out.bytes));
+            else if (!failed)
+                QVERIFY(out.bytes == unpacked);
+        }
+    }
+
+private:
+    static QByteArray body() { return sample(); }
+};
+
+ZANDREL_TEST(ContentDecoder);
+#include "tst_ContentDecoder.moc"
