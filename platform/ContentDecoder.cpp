@@ -74,8 +74,10 @@ bool ContentDecoder::needsInput() const {
 }
 
 QByteArray ContentDecoder::pull(qsizetype most) {
-    QByteArray out;
-    if (failed_ || !started_) return out;
+    if (failed_ || !started_) return {};
+    // The same buffer serves every piece once the receiver has let the last one go: a fresh one
+    // of this size per pull costs more than the unpacking.
+    QByteArray& out = output_;
     out.resize(most);
     stream_->next_out = reinterpret_cast<Bytef*>(out.data());
     stream_->avail_out = uInt(most);

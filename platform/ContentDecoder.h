@@ -38,6 +38,8 @@ private:
 
     std::unique_ptr<z_stream_s> stream_;
     QByteArray input_;
+    // Unpacked bytes, handed out shared.
+    QByteArray output_;
     // The first bytes of a "deflate" body, until there are enough to tell its wrapper.
     QByteArray held_;
     bool rawOrZlib_ = false;

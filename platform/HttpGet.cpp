@@ -129,7 +129,7 @@ void HttpGet::request(const QUrl& url) {
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     socket_ = socket;
-    socket->setReadBufferSize(kReadBufferSize);
+    socket->setReadBufferSize(limits_.readBufferSize);
     const auto inputEnded = [this] {
         inputEnded_ = true;
         readArrived();
@@ -173,11 +173,11 @@ void HttpGet::readArrived() {
 
 void HttpGet::read() {
     readQueued_ = false;
-    qint64 budget = kBytesPerTurn;
+    qint64 budget = limits_.bytesPerTurn;
     while (socket_) {
         if (decoder_ && !decoder_->needsInput()) {
             if (budget <= 0) break;
-            const QByteArray piece = decoder_->pull(kReadBufferSize);
+            const QByteArray piece = decoder_->pull(limits_.readBufferSize);
             if (decoder_->failed()) {
                 end(QNetworkReply::ProtocolFailure, QStringLiteral("A corrupt packed body"));
                 return;
@@ -210,7 +210,7 @@ void HttpGet::read() {
         if (budget <= 0) break;
         const bool hadHead = response_.hasHead();
         const QByteArray bytes =
-            socket_->read(std::min(available, hadHead ? kReadBufferSize : kHeadRead));
+            socket_->read(std::min(available, hadHead ? limits_.readBufferSize : kHeadRead));
         counted(bytes.size());
         const QByteArray body = response_.feed(bytes);
         if (response_.state() == HttpResponse::State::Malformed) {

@@ -50,6 +50,10 @@ public:
         // Each span in which kTrickleBytes must arrive (counted from the start and from each
         // time they did); 0 waits for ever.
         int trickleMilliseconds = 0;
+        // The read buffer and a turn's share; tests shrink them to show their rules without
+        // moving megabytes.
+        qint64 readBufferSize = kReadBufferSize;
+        qint64 bytesPerTurn = kBytesPerTurn;
     };
 
     // Starts at once; the address must already have been checked. Redirects are held to the
@@ -61,7 +65,7 @@ public:
     void abort();
 
 signals:
-    // Body bytes of the final, successful reply as they arrive, at most kReadBufferSize at a
+    // Body bytes of the final, successful reply as they arrive, at most the read buffer at a
     // time, with the count so far and the total the server announced (-1 when it did not, or
     // when it packed the body, whose unpacked size it does not say).
     void bodyReceived(const QByteArray& bytes, qint64 received, qint64 total);

@@ -150,7 +150,8 @@ std::unique_ptr<Download> QtHttp::download(const QUrl& url, const QString& fileP
                                            int headSeconds, int stallSeconds) {
     return std::make_unique<QtDownload>(
         url, filePath, plainLoopback_,
-        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000, stallSeconds * 1000},
+        HttpGet::Limits{headSeconds * 1000, stallSeconds * 1000, stallSeconds * 1000,
+                        readBufferSize_, bytesPerTurn_},
         longestUnsized_);
 }
 

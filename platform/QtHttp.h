@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Http.h"
+#include "platform/HttpGet.h"
 
 namespace platform {
 
@@ -34,6 +35,12 @@ public:
     // For tests only, which show that bound without moving a gigabyte: the downloads this client
     // starts from now on stop beyond `bytes` instead.
     void setLongestUnsizedDownload(qint64 bytes) { longestUnsized_ = bytes; }
+    // For tests only, which show the reader's byte bounds (HttpGet::Limits) with little data: the
+    // downloads this client starts from now on read through these instead.
+    void setReadBounds(qint64 readBufferSize, qint64 bytesPerTurn) {
+        readBufferSize_ = readBufferSize;
+        bytesPerTurn_ = bytesPerTurn;
+    }
 
     // For tests only, whose own server speaks plain http on this machine: allows http to
     // 127.0.0.0/8, ::1 and localhost too. The program never turns it on.
@@ -46,6 +53,8 @@ public:
 private:
     bool plainLoopback_ = false;
     qint64 longestUnsized_ = kLongestUnsizedDownload;
+    qint64 readBufferSize_ = HttpGet::kReadBufferSize;
+    qint64 bytesPerTurn_ = HttpGet::kBytesPerTurn;
 };
 
 }  // namespace platform

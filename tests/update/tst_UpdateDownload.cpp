@@ -1,114 +1,30 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <memory>
 
 #include "core/CodeBaseGlv.h"
-#include "platform/HttpGet.h"
-#include "platform/QtHttp.h"
-#include "platform/Services.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/Packed.h"
-#include "tests/testsupport/PeakMemory.h"
-#include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
-#include "tests/update/FloodServer.h"
-#include "tests/update/UpdateFixture.h"
-#include "tests/update/WatchedHttp.h"
-#include "update/UpdateChecker.h"
+#include "tests/update/DownloadTest.h"
 #include "update/wAutoUpdate.h"
 
-using Reply = LoopbackServer::Reply;
-
 namespace {
-constexpr qint64 M = 1048576;
-
 // How a server packs a body.
 enum Packing { None, Gzip, Zlib, Raw };
-
-QByteArray release(qint64 size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(20260214);
-    for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
 }  // namespace
 
 // Accepting the offer downloads the release into the chosen file under the progress window.
-class UpdateDownload : public QObject {
+// (How the download holds out against a server that misbehaves: DownloadBounds.)
+class UpdateDownload : public DownloadTest {
     Q_OBJECT
-    std::unique_ptr<UpdateFixture> f;
-    QString target;
-
-    // Offers a release served as `reply` from `path` (or found at `url`), accepts it and saves
-    // it to `target`; returns the progress window, which the download has just started under.
-    wAutoUpdate* startDownload(const Reply& reply, const QString& path = "/files/z.zip",
-                               QByteArray url = {}) {
-        if (url.isEmpty()) {
-            f->server.serve(path, reply);
-            url = f->server.url(path).toEncoded();
-        }
-        f->servePage(UpdateFixture::page("2.1.0", url, "Zandrel 2.1"));
-        f->fakes.messages->answers << 0;
-        f->fakes.fileDialogs->saveAnswers << target;
-        f->check(false);
-        return wAutoUpdate::existing();
-    }
-
-    // Puts a file where the download goes, for the checks that a failure keeps it as it was.
-    void writeOldRelease() {
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the release before");
-    }
-    void verifyOldReleaseKept() {
-        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("the release before"));
-    }
-
-    static bool gone(const QPointer<wAutoUpdate>& window) {
-        return window.isNull() && !wAutoUpdate::existing();
-    }
-
-    // Waits for the download to end, however long it takes; true when it failed, false when it
-    // reported success. Events run freely meanwhile, as in the program (QTest::qWaitFor sleeps
-    // between its looks, which would hold a fast download back).
-    static bool endsInError(const QPointer<wAutoUpdate>& window) {
-        const auto failed = [&] {
-            return window && window->stTitle->text().startsWith(QStringLiteral("Error: "));
-        };
-        QEventLoop loop;
-        QTimer look;
-        connect(&look, &QTimer::timeout, &loop, [&] {
-            if (!window || failed()) loop.quit();
-        });
-        look.start(50);
-        loop.exec();
-        return failed();
-    }
 
 private slots:
-    void init() {
-        f = std::make_unique<UpdateFixture>();
-        target = f->desktopPath(QStringLiteral("zandrel_osx.zip"));
-    }
-    void cleanup() {
-        if (wAutoUpdate* open = wAutoUpdate::existing()) open->close();
-        QTRY_COMPARE(wAutoUpdate::existing(), nullptr);
-        f.reset();
-    }
-
     void completes() {
         const QByteArray body = release(5 * M);
         QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Answer, 200, body});
@@ -142,25 +58,23 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");    // null: 3 MB of the release
+        QTest::addColumn<QByteArray>("body");    // null: 64 KiB of the release
         QTest::addColumn<QByteArray>("fields");  // further header lines
         QTest::addColumn<QByteArray>("url");     // null: the server's own
         QTest::addColumn<QString>("title");
         const QByteArray none;
         const QByteArray v11 = "HTTP/1.1";
-        const QByteArray packed = gzip(release(M));
+        const QByteArray packed = gzip(release(16 * K));
         QTest::newRow("cut off") << int(Reply::CutOff) << v11 << 200 << none << none << none
                                  << "Error: 2";
         QTest::newRow("cut short without a length")
-            << int(Reply::Severed) << v11 << 200 << release(M).first(400000) << none << none
-            << "Error: 2";
-        QTest::newRow("HTTP/1.0, cut short")
-            << int(Reply::Severed) << QByteArray("HTTP/1.0") << 200 << release(M).first(400000)
-            << none << none << "Error: 2";
+            << int(Reply::Severed) << v11 << 200 << release(6 * K) << none << none << "Error: 2";
+        QTest::newRow("HTTP/1.0, cut short") << int(Reply::Severed) << QByteArray("HTTP/1.0") << 200
+                                             << release(6 * K) << none << none << "Error: 2";
         QTest::newRow("closed right after the head")
             << int(Reply::Severed) << v11 << 200 << QByteArray("") << none << none << "Error: 2";
-        QTest::newRow("partial") << int(Reply::Answer) << v11 << 206 << release(M)
-                                 << QByteArray("Content-Range: bytes 0-1048575/3145728\r\n") << none
+        QTest::newRow("partial") << int(Reply::Answer) << v11 << 206 << release(16 * K)
+                                 << QByteArray("Content-Range: bytes 0-16383/49152\r\n") << none
                                  << "Error: 399";
         QTest::newRow("no content")
             << int(Reply::Answer) << v11 << 204 << QByteArray("") << none << none << "Error: 399";
@@ -196,7 +110,7 @@ private slots:
         QPointer<wAutoUpdate> window;
         if (url.isNull()) {
             window = startDownload(Reply{Reply::Kind(kind), status,
-                                         body.isNull() ? release(3 * M) : body, fields, version});
+                                         body.isNull() ? release(64 * K) : body, fields, version});
         } else {
             // The page names the address itself.
             f->servePage(UpdateFixture::page("2.1.0", url, "Zandrel 2.1"));
@@ -288,181 +202,33 @@ private slots:
         QCOMPARE(f->desktopFiles(), QStringList());
     }
 
-    // However fast a server sends, the reply holds no more than a bounded buffer: while the
-    // program's own thread is held up, nothing more is read off the connection than that and
-    // the system's socket buffers (an unbounded reply reads on into gigabytes). A download
-    // without a length then ends in its error at the limit (here shrunk from its gigabyte), the
-    // file that held the chosen name before kept as it was; one with a length ends there,
-    // whatever the server sends after.
-    void floodStaysBounded_data() {
-        QTest::addColumn<qint64>("declared");
-        QTest::addColumn<QString>("title");  // empty: the download completes
-        QTest::newRow("no length") << qint64(-1) << "Error: 299";
-        QTest::newRow("longer than its length") << 16 * M << "";
-    }
-    void floodStaysBounded() {
-        QFETCH(qint64, declared);
-        QFETCH(QString, title);
-        writeOldRelease();
-        auto* client = dynamic_cast<platform::QtHttp*>(platform::services().http.get());
-        QVERIFY(client);
-        client->setLongestUnsizedDownload(16 * M);
-        auto watched = std::make_unique<WatchedHttp>(std::move(platform::services().http));
-        WatchedHttp* http = watched.get();
-        platform::services().http = std::move(watched);
-        const auto unwatch = qScopeGuard([http] { http->onProgress = nullptr; });
-
-        // At the first bytes the program's thread is held up until the server can send no more,
-        // because nothing takes its bytes, or until it has sent far more than any bounded buffer
-        // holds.
-        FloodServer flood(declared);
-        qint64 taken = -1;
-        http->onProgress = [&](qint64) {
-            if (taken >= 0) return;
-            const qint64 before = flood.sent();
-            while (!flood.blocked() && flood.sent() - before < 64 * M) QThread::msleep(10);
-            taken = flood.sent() - before;
-        };
-        QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
-        QVERIFY(window);
-        QCOMPARE(endsInError(window), !title.isEmpty());
-        QVERIFY2(taken >= 0 && taken < 64 * M, qPrintable(QString::number(taken)));
-        QCOMPARE(f->desktopFiles(), QStringList{"zandrel_osx.zip"});
-        if (title.isEmpty()) {
-            QCOMPARE(QFileInfo(target).size(), declared);
-            return;
-        }
-        QCOMPARE(window->stTitle->text(), title);
-        verifyOldReleaseKept();
-    }
-
-    // Cancel during the fastest download closes the window and the connection, and leaves no file.
-    void cancelStopsAFlood() {
-        FloodServer flood;
-        QPointer<wAutoUpdate> window = startDownload({}, {}, flood.url().toEncoded());
-        QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->stProgress->text().isEmpty(), 30000);
-        QTest::mouseClick(window->btnCancel, Qt::LeftButton);
-        QTRY_VERIFY(gone(window));
-        QTRY_VERIFY(flood.closedByClient());
-        QCOMPARE(f->desktopFiles(), QStringList());
-    }
-
-    // A small packed body that unpacks to gigabytes never holds Cancel up: the click, which
-    // waits for the event loop as a user's does, is taken after no more than what one turn of
-    // the loop hands on, however fast the packed bytes keep arriving, and nothing is written
-    // after it. The file that held the chosen name before is kept as it was, and nothing else
-    // is left.
-    void cancelActsWhileAPackedBodyUnpacks() {
-        writeOldRelease();
-        auto watched = std::make_unique<WatchedHttp>(std::move(platform::services().http));
-        WatchedHttp* http = watched.get();
-        platform::services().http = std::move(watched);
-        struct Written {
-            qint64 now = 0;
-            qint64 atClick = -1;   // when the user clicked
-            qint64 atCancel = -1;  // when the click was taken
-        };
-        const auto written = std::make_shared<Written>();
-        QPointer<wAutoUpdate> window;
-        http->onProgress = [this, written, &window](qint64 received) {
-            written->now = received;
-            // Well into the body, while most of it is still to arrive and be unpacked.
-            if (written->atClick >= 0 || received <= 66 * M) return;
-            written->atClick = received;
-            QMetaObject::invokeMethod(
-                this,
-                [written, clicked = QPointer<wAutoUpdate>(window)] {
-                    written->atCancel = written->now;
-                    if (clicked) QTest::mouseClick(clicked->btnCancel, Qt::LeftButton);
-                },
-                Qt::QueuedConnection);
-        };
-        const auto unwatch = qScopeGuard([http] { http->onProgress = nullptr; });
-
-        // 4 GiB of zeros in 4 MB: one packed member 64 times over, as gzip allows.
-        const QByteArray packed = gzip(QByteArray(64 * M, '\0'), 9).repeated(64);
-        window = startDownload(Reply{Reply::KeepOpen, 200, packed, "Content-Encoding: gzip\r\n"});
-        QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(gone(window), 30000);
-        QVERIFY(written->atCancel >= 0);
-        QCOMPARE(written->now, written->atCancel);
-        const qint64 waited = written->atCancel - written->atClick;
-        QVERIFY2(waited < platform::HttpGet::kBytesPerTurn + platform::HttpGet::kReadBufferSize,
-                 qPrintable(QString::number(waited)));
-        verifyOldReleaseKept();
-    }
-
-    // A server that misbehaves before or instead of the body never holds the download up: a
-    // head without end is cut at a bound of bytes, a head that does not come in time and a body
-    // that stops coming end by time, and an error status ends at once, its body unread. Each
-    // ends in its error with the file that held the chosen name kept as it was, and memory
-    // stays flat; each row runs in a process of its own, whose peak memory is the row's.
-    void misbehavingServerEnds_data() {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("endless header lines")
-            << int(Reply::EndlessHead) << 200 << "X-Filler: " + QByteArray(1000, 'f') + "\r\n"
-            << "Error: 399";
-        QTest::newRow("one endless header line")
-            << int(Reply::EndlessHead) << 200 << QByteArray(256 * 1024, 'f') << "Error: 399";
-        QTest::newRow("head never ends")
-            << int(Reply::EndlessHead) << 200 << QByteArray() << "Error: 4";
-        QTest::newRow("no answer") << int(Reply::Silent) << 200 << QByteArray() << "Error: 4";
-        QTest::newRow("error status, endless body")
-            << int(Reply::Endless) << 404 << release(256 * 1024) << "Error: 203";
-        QTest::newRow("body stalls") << int(Reply::Stall) << 200 << release(10 * M) << "Error: 4";
-    }
-    void misbehavingServerEnds() {
-        if (testsupport::ranInChild(this)) return;
-        QFETCH(int, kind);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QString, title);
-        // The rows that end by time end soon; the others keep the program's limits, and must
-        // end by their own rule long before these.
-        if (title == QLatin1String("Error: 4")) {
-            update::setPageTimeoutSeconds(1);
-            update::setDownloadStallSeconds(1);
-        }
-        writeOldRelease();
-        const qint64 before = testsupport::peakMemory();
-        QPointer<wAutoUpdate> window = startDownload(Reply{Reply::Kind(kind), status, body});
-        QVERIFY(window);
-        QVERIFY(endsInError(window));
-        QCOMPARE(window->stTitle->text(), title);
-        const qint64 grown = testsupport::peakMemory() - before;
-        QVERIFY2(grown < 64 * M, qPrintable(QString::number(grown)));
-        verifyOldReleaseKept();
-    }
-
     // However the server frames or packs the body, the file holds the release byte for byte:
     // a packed body is unpacked, and it counts as what it unpacks to.
     void framedBodiesComplete_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("packing");
         QTest::addColumn<QByteArray>("fields");
-        QTest::addColumn<qint64>("zeros");  // after 1.5 MiB of random bytes
+        QTest::addColumn<qint64>("zeros");  // after three read buffers of random bytes
         const QByteArray gzipped = "Content-Encoding: gzip\r\n";
         const QByteArray deflated = "Content-Encoding: deflate\r\n";
         // With TLS's closing message.
         QTest::newRow("up to the end of the connection")
-            << int(Reply::Unsized) << int(None) << QByteArray() << M;
-        QTest::newRow("in chunks") << int(Reply::Chunked) << int(None) << QByteArray() << M;
-        QTest::newRow("packed") << int(Reply::Answer) << int(Gzip) << gzipped << M;
-        QTest::newRow("packed, in chunks") << int(Reply::Chunked) << int(Gzip) << gzipped << M;
+            << int(Reply::Unsized) << int(None) << QByteArray() << 2 * kReadBuffer;
+        QTest::newRow("in chunks")
+            << int(Reply::Chunked) << int(None) << QByteArray() << 2 * kReadBuffer;
+        QTest::newRow("packed") << int(Reply::Answer) << int(Gzip) << gzipped << 2 * kReadBuffer;
+        QTest::newRow("packed, in chunks")
+            << int(Reply::Chunked) << int(Gzip) << gzipped << 2 * kReadBuffer;
         QTest::newRow("packed, to the end of the connection")
-            << int(Reply::Unsized) << int(Gzip) << gzipped << M;
+            << int(Reply::Unsized) << int(Gzip) << gzipped << 2 * kReadBuffer;
         // Arrives at once and unpacks to many times the read buffer.
         QTest::newRow("packed, mostly zeros")
-            << int(Reply::Answer) << int(Gzip) << gzipped << 40 * M;
+            << int(Reply::Answer) << int(Gzip) << gzipped << 80 * kReadBuffer;
         // The end is where the length says, not where the server hangs up.
         QTest::newRow("connection kept open")
-            << int(Reply::KeepOpen) << int(None) << QByteArray() << M;
+            << int(Reply::KeepOpen) << int(None) << QByteArray() << 2 * kReadBuffer;
         QTest::newRow("packed, connection kept open")
-            << int(Reply::KeepOpen) << int(Gzip) << gzipped << M;
+            << int(Reply::KeepOpen) << int(Gzip) << gzipped << 2 * kReadBuffer;
         QTest::newRow("deflate") << int(Reply::Answer) << int(Zlib) << deflated << qint64(0);
         QTest::newRow("deflate without its wrapper")
             << int(Reply::Answer) << int(Raw) << deflated << qint64(0);
@@ -475,7 +241,8 @@ private slots:
         QFETCH(int, packing);
         QFETCH(QByteArray, fields);
         QFETCH(qint64, zeros);
-        const QByteArray body = release(3 * M / 2) + QByteArray(zeros, '\0');
+        shrinkReadBounds();
+        const QByteArray body = release(3 * kReadBuffer) + QByteArray(zeros, '\0');
         const QByteArray sent = packing == Gzip   ? gzip(body)
                                 : packing == None ? body
                                                   : deflateBody(body, packing == Zlib);
@@ -508,7 +275,7 @@ private slots:
         QFETCH(int, hops);
         QFETCH(QByteArray, lastHopTo);
         QFETCH(QString, title);
-        const QByteArray body = release(3 * M);
+        const QByteArray body = release(64 * K);
         const QString path = QStringLiteral("/files/z.zip");
         f->server.serveRedirects(path, hops,
                                  lastHopTo.isEmpty() ? Reply{Reply::Answer, 200, body}
