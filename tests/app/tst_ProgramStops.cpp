@@ -133,6 +133,34 @@ class ProgramStops : public QObject {
         return testsupport::bytesWrittenInto(folder, pid) >= 0;
     }
 
+    // Sends `signal`, which must quit the program at once as the user's quit would, without a
+    // second signal: it leaves `left` on the Desktop, the earlier files as they were, and its
+    // placement stored (`settings` "unstorable": said on standard error instead).
+    void quitAndCheck(testsupport::RealProgram& program, int signal, const QStringList& left,
+                      const QString& settings) {
+        QCOMPARE(::kill(pid_t(program.process.processId()), signal), 0);
+        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
+        verifyQuit(program);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(desktopEntries(), left);
+        // The earlier files as they were, and nothing beside them.
+        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
+        for (const QString& name : kEarlierFiles) {
+            QFile file(earlier() + '/' + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), name.toUtf8());
+        }
+        const QByteArray errors = program.process.readAllStandardError();
+        if (settings == QLatin1String("unstorable")) {
+            // The box that says so did not hold the quit.
+            QVERIFY2(errors.contains("WARNING:\nError: 1999\nAn Unhandled Exception Occurred ..."),
+                     errors.constData());
+        } else {
+            QVERIFY(QFileInfo(screenSettings()).isFile());
+            QVERIFY2(!errors.contains("WARNING:"), errors.constData());
+        }
+    }
+
 private slots:
     void initTestCase() {
         const QString folder =
@@ -141,13 +169,13 @@ private slots:
         big = folder + QStringLiteral("/big.bin");
         if (!testsupport::isRowInChild()) {
             encrypt(small, 64 * 1024);
+            encrypt(big, qint64(32) << 20);
             QProcessEnvironment environment;
             environment.insert(kFilesFolder, folder);
-            // The big file takes a while to make: the rows that do without it run meanwhile.
-            rows.start(this, {"fileSizeLimit", "quitWhileSpeechLoads", "inheritedIgnore"},
+            rows.start(this,
+                       {"fileSizeLimit", "quitWhileWriting", "quitSignal", "quitWhileSpeechLoads",
+                        "inheritedIgnore"},
                        environment);
-            encrypt(big, qint64(128) << 20);
-            rows.start(this, {"quitSignal"}, environment);
         }
         small += QStringLiteral(".zn4Enc");
         big += QStringLiteral(".zn4Enc");
@@ -194,12 +222,34 @@ private slots:
         QCOMPARE(desktopEntries(), QStringList());
     }
 
-    // A quit signal quits at once as the user's quit would, whatever is up and whoever raised
-    // it, without a second signal: a running decryption stops and leaves nothing on the Desktop;
-    // a box, a file dialog, the question a file dialog asks by itself or the prompt closes, and
-    // an earlier file offered for replacing stays as it was; the main window stores its placement,
-    // also behind document mode, and where it cannot, what the box would say goes to standard error
-    // instead of holding the quit.
+    // A quit signal while a decryption writes stops it, and it leaves nothing on the Desktop.
+    void quitWhileWriting_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void quitWhileWriting() {
+        if (rows.ranInChild()) return;
+        QFETCH(int, signal);
+        write(generalSettings(), kQuietSettings);
+        testsupport::RealProgram program(home->path());
+        QVERIFY(program.start(at(big)));
+        const QProcess& child = program.process;
+        QVERIFY2(program.waitFor("prompt open"), program.seen.constData());
+        program.tell("type edtSecret abcd\nenter edtSecret\n");
+        QDeadlineTimer deadline(30000);
+        while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
+               child.state() == QProcess::Running)
+            QThread::msleep(2);
+        QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
+        quitAndCheck(program, signal, {}, {});
+    }
+
+    // A quit signal quits whatever is up and whoever raised it: a box, a file dialog, the question
+    // a file dialog asks by itself or the prompt closes, and an earlier file offered for replacing
+    // stays as it was; the main window stores its placement, also behind document mode, and where
+    // it cannot, what the box would say goes to standard error instead of holding the quit.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("document");
@@ -207,18 +257,11 @@ private slots:
         QTest::addColumn<QByteArray>("moment");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QStringList>("left");
-        const QByteArray writing = "writing";
         const QByteArray prompt = "prompt open";
         const QByteArray secret = "type edtSecret abcd\nenter edtSecret\n";
         const QByteArray window = "main window open";
-        QTest::newRow("SIGTERM while writing")
-            << int(SIGTERM) << big << secret << writing << "" << QStringList();
-        QTest::newRow("SIGHUP while writing")
-            << int(SIGHUP) << big << secret << writing << "" << QStringList();
-        QTest::newRow("SIGINT while writing")
-            << int(SIGINT) << big << secret << writing << "" << QStringList();
         QTest::newRow("SIGTERM at the prompt")
-            << int(SIGTERM) << big << QByteArray() << prompt << "" << QStringList();
+            << int(SIGTERM) << small << QByteArray() << prompt << "" << QStringList();
         QTest::newRow("SIGTERM at a start-up box")
             << int(SIGTERM) << QString() << QByteArray()
             << QByteArray("box: Startup Exception: 1010") << "unreadable" << QStringList();
@@ -265,43 +308,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(screenSettings()).constData(), 0600), 0);
         testsupport::RealProgram program(home->path());
         QVERIFY(program.start(at(document)));
-        const QProcess& child = program.process;
         if (!commands.isEmpty()) {
             QVERIFY2(program.waitFor(document.isEmpty() ? "main window open" : "prompt open"),
                      program.seen.constData());
             act(program, commands);
         }
-        if (moment == "writing") {
-            QDeadlineTimer deadline(30000);
-            while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
-                   child.state() == QProcess::Running)
-                QThread::msleep(2);
-            QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
-        } else {
-            QVERIFY2(program.waitFor(moment), program.seen.constData());
-        }
-
-        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
-        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
-        verifyQuit(program);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(desktopEntries(), left);
-        // The earlier files as they were, and nothing beside them.
-        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
-        for (const QString& name : kEarlierFiles) {
-            QFile file(earlier() + '/' + name);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), name.toUtf8());
-        }
-        const QByteArray errors = program.process.readAllStandardError();
-        if (settings == QLatin1String("unstorable")) {
-            // The box that says so did not hold the quit.
-            QVERIFY2(errors.contains("WARNING:\nError: 1999\nAn Unhandled Exception Occurred ..."),
-                     errors.constData());
-        } else {
-            QVERIFY(QFileInfo(screenSettings()).isFile());
-            QVERIFY2(!errors.contains("WARNING:"), errors.constData());
-        }
+        QVERIFY2(program.waitFor(moment), program.seen.constData());
+        quitAndCheck(program, signal, left, settings);
     }
 
     // A quit right after start comes while the speech thread loads the engine for the welcome:
