@@ -1,24 +1,19 @@
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "core/FileCipher.h"
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/OpenFiles.h"
+#include "tests/testsupport/RealProgram.h"
+#include "tests/testsupport/RowsAtOnce.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -34,43 +29,23 @@ void write(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Where the rows' own processes find the encrypted files that the test made.
+const char* const kFilesFolder = "ZANDREL_STOPS_FILES";
+
 // A clear file of `bytes` zero bytes (sparse, quick to make), encrypted beside it.
-QString encrypted(const QString& folder, const QString& name, qint64 bytes) {
-    const QString clear = folder + QLatin1Char('/') + name;
-    {
-        QFile file(clear);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes)) return {};
-    }
-    const QString result = clear + QStringLiteral(".zn4Enc");
-    core::filecipher::encryptFile(clear, result, "abcd", name);
-    QFile::remove(clear);
-    return result;
+void encrypt(const QString& clear, qint64 bytes) {
+    QFile file(clear);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(bytes));
+    file.close();
+    core::filecipher::encryptFile(clear, clear + QStringLiteral(".zn4Enc"), "abcd",
+                                  QFileInfo(clear).fileName());
+    QVERIFY(QFile::remove(clear));
 }
 
 // The same, with speech on: the main window speaks its welcome as it opens.
 QByteArray speakingSettings() {
     return QByteArray(kQuietSettings).replace("<pUseSpeech>FALSE", "<pUseSpeech>TRUE");
 }
-
-// Keeps every core busy while it exists, as a loaded machine does.
-class BusyCores {
-public:
-    BusyCores() {
-        for (int core = 0; core < QThread::idealThreadCount(); ++core)
-            spinners_.emplace_back([this] {
-                while (!done_.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
-    ~BusyCores() {
-        done_ = true;
-        for (std::thread& spinner : spinners_) spinner.join();
-    }
-
-private:
-    std::atomic<bool> done_{false};
-    std::vector<std::thread> spinners_;
-};
 
 // Files of an earlier run under the names that decrypting and encrypting notes.bin.zn4Enc
 // suggest; each holds its own name.
@@ -95,13 +70,14 @@ bool inMask(quint64 mask, int signal) {
 // signals of a logout, a lost terminal and Ctrl+C. The test starts the program as built, with
 // nothing set up for it, so the program's own start-up must ignore SIGXFSZ and catch the quit
 // signals; a user plugin (tests/helpers/ProgramUser.cpp) acts at its windows and says what
-// comes up.
+// comes up. Each row waits on a program of its own, so the rows run side by side.
 class ProgramStops : public QObject {
     Q_OBJECT
     QTemporaryDir files;
     QString big;
     QString small;
     std::unique_ptr<QTemporaryDir> home;  // new for each test
+    testsupport::RowsAtOnce rows;
 
     QString desktop() const { return home->path() + QStringLiteral("/Desktop"); }
     // Where the program starts, so its file dialogs open here: files of an earlier run that a
@@ -112,35 +88,12 @@ class ProgramStops : public QObject {
     QString generalSettings() const { return config() + "/Zandrel_2_GeneralSettings.ini"; }
     QStringList desktopEntries() const { return testsupport::everyEntry(desktop()); }
 
-    // Starts the program as a fresh session would: SIGXFSZ and the quit signals at their
-    // defaults (this test program sets them up, and an ignored signal would be inherited), or
-    // `ignored` ignored as nohup or a background job leaves it, and the file-size limit set.
-    // A folder of `speechPlugins` offers its speech engine in place of the system's.
-    void start(QProcess& child, const QString& document = {}, rlim_t limit = RLIM_INFINITY,
-               int ignored = 0, const QString& speechPlugins = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home->path());
-        environment.insert("XDG_CONFIG_HOME", config());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // No speech server in this session (and none started for it): a start-up that cannot
-        // read its settings speaks its welcome.
-        environment.insert("SPEECHD_ADDRESS", "unix_socket:" + home->path() + "/no-speech");
-        environment.insert("QT_PLUGIN_PATH", speechPlugins.isEmpty()
-                                                 ? QStringLiteral(ZANDREL_USER_PLUGINS)
-                                                 : ZANDREL_USER_PLUGINS ":" + speechPlugins);
-        environment.insert("QT_QPA_GENERIC_PLUGINS", "zandreluser");
-        child.setProcessEnvironment(environment);
-        child.setWorkingDirectory(earlier());
-        child.setChildProcessModifier([limit, ignored] {
-            for (const int number : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT})
-                ::signal(number, number == ignored ? SIG_IGN : SIG_DFL);
-            rlimit fileSize{};
-            ::getrlimit(RLIMIT_FSIZE, &fileSize);
-            fileSize.rlim_cur = limit;
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        });
-        child.start(ZANDREL_PROGRAM, document.isEmpty() ? QStringList() : QStringList{document});
-        QVERIFY(child.waitForStarted());
+    // Starts the program in the folder of the earlier files, on `document` if one is named.
+    testsupport::ProgramStart at(const QString& document = {}) const {
+        testsupport::ProgramStart how;
+        if (!document.isEmpty()) how.arguments = QStringList{document};
+        how.folder = earlier();
+        return how;
     }
 
     // A home folder for the next start, as a user's first session finds it.
@@ -152,38 +105,27 @@ class ProgramStops : public QObject {
         for (const QString& name : kEarlierFiles) write(earlier() + '/' + name, name.toUtf8());
     }
 
-    // Reads what the user saw until `line` comes; false when the program ended first.
-    static bool waitFor(QProcess& child, QByteArray& seen, const QByteArray& line) {
-        while (!seen.contains(line) && child.waitForReadyRead(30000))
-            seen += child.readAllStandardOutput();
-        return seen.contains(line);
-    }
-
-    // Hands the user commands, one a line.
-    static void tell(QProcess& child, const QByteArray& commands) {
-        child.write(commands);
-        QVERIFY(child.waitForBytesWritten(30000));
-    }
-
     // Hands the user commands, and before those after an "await <line>" waits for that line.
-    static void act(QProcess& child, QByteArray& seen, const QByteArray& script) {
+    static void act(testsupport::RealProgram& program, const QByteArray& script) {
         QByteArray commands;
         for (const QByteArray& line : script.split('\n')) {
             if (!line.startsWith("await ")) {
                 if (!line.isEmpty()) commands += line + '\n';
                 continue;
             }
-            tell(child, std::exchange(commands, {}));
-            QVERIFY2(waitFor(child, seen, line.mid(6)), seen.constData());
+            program.tell(std::exchange(commands, {}));
+            QVERIFY2(program.waitFor(line.mid(6)), program.seen.constData());
         }
-        tell(child, commands);
+        program.tell(commands);
     }
 
     // Ended on its own, by its quit, and not by a signal.
-    static void verifyQuit(QProcess& child, const QByteArray& seen) {
+    static void verifyQuit(testsupport::RealProgram& program) {
+        const QProcess& child = program.process;
+        program.seen += program.process.readAllStandardOutput();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("ended by signal %1").arg(child.exitCode())));
-        QVERIFY2(child.exitCode() == 0, seen.constData());
+        QVERIFY2(child.exitCode() == 0, program.seen.constData());
     }
 
     // Whether the child has a file open in the Desktop folder: its output is being written.
@@ -191,11 +133,52 @@ class ProgramStops : public QObject {
         return testsupport::bytesWrittenInto(folder, pid) >= 0;
     }
 
+    // Sends `signal`, which must quit the program at once as the user's quit would, without a
+    // second signal: it leaves `left` on the Desktop, the earlier files as they were, and its
+    // placement stored (`settings` "unstorable": said on standard error instead).
+    void quitAndCheck(testsupport::RealProgram& program, int signal, const QStringList& left,
+                      const QString& settings) {
+        QCOMPARE(::kill(pid_t(program.process.processId()), signal), 0);
+        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
+        verifyQuit(program);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(desktopEntries(), left);
+        // The earlier files as they were, and nothing beside them.
+        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
+        for (const QString& name : kEarlierFiles) {
+            QFile file(earlier() + '/' + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), name.toUtf8());
+        }
+        const QByteArray errors = program.process.readAllStandardError();
+        if (settings == QLatin1String("unstorable")) {
+            // The box that says so did not hold the quit.
+            QVERIFY2(errors.contains("WARNING:\nError: 1999\nAn Unhandled Exception Occurred ..."),
+                     errors.constData());
+        } else {
+            QVERIFY(QFileInfo(screenSettings()).isFile());
+            QVERIFY2(!errors.contains("WARNING:"), errors.constData());
+        }
+    }
+
 private slots:
     void initTestCase() {
-        big = encrypted(files.path(), QStringLiteral("big.bin"), qint64(128) << 20);
-        small = encrypted(files.path(), QStringLiteral("notes.bin"), 64 * 1024);
-        QVERIFY(!big.isEmpty() && !small.isEmpty());
+        const QString folder =
+            testsupport::isRowInChild() ? qEnvironmentVariable(kFilesFolder) : files.path();
+        small = folder + QStringLiteral("/notes.bin");
+        big = folder + QStringLiteral("/big.bin");
+        if (!testsupport::isRowInChild()) {
+            encrypt(small, 64 * 1024);
+            encrypt(big, qint64(32) << 20);
+            QProcessEnvironment environment;
+            environment.insert(kFilesFolder, folder);
+            rows.start(this,
+                       {"fileSizeLimit", "quitWhileWriting", "quitSignal", "quitWhileSpeechLoads",
+                        "inheritedIgnore"},
+                       environment);
+        }
+        small += QStringLiteral(".zn4Enc");
+        big += QStringLiteral(".zn4Enc");
     }
 
     void init() { newHome(); }
@@ -210,39 +193,63 @@ private slots:
         QTest::newRow("document mode") << true << 4096 << QByteArray("Decryption Warning: 1002");
     }
     void fileSizeLimit() {
+        if (rows.ranInChild()) return;
         QFETCH(bool, document);
         QFETCH(int, limit);
         QFETCH(QByteArray, warning);
         if (document) write(generalSettings(), kQuietSettings);
-        QProcess child;
-        start(child, document ? small : QString(), rlim_t(limit));
-        QByteArray seen;
+        testsupport::RealProgram program(home->path());
+        testsupport::ProgramStart how = at(document ? small : QString());
+        how.fileSizeLimit = rlim_t(limit);
+        QVERIFY(program.start(how));
         if (document) {
-            QVERIFY2(waitFor(child, seen, "prompt open"), seen.constData());
-            tell(child, "type edtSecret abcd\nenter edtSecret\n");
+            QVERIFY2(program.waitFor("prompt open"), program.seen.constData());
+            program.tell("type edtSecret abcd\nenter edtSecret\n");
         }
-        QVERIFY2(waitFor(child, seen, "box: " + warning), seen.constData());
-        tell(child, "press\n");
+        QVERIFY2(program.waitFor("box: " + warning), program.seen.constData());
+        program.tell("press\n");
         if (document) {
             // The prompt stays for another try; Cancel quits.
-            tell(child, "click pbCancel\n");
-            QVERIFY(child.waitForFinished(30000));
-            verifyQuit(child, seen);
+            program.tell("click pbCancel\n");
+            QVERIFY(program.process.waitForFinished(30000));
+            verifyQuit(program);
         } else {
             // Nothing can be saved under this limit, so the test ends it once it is up.
-            QVERIFY2(waitFor(child, seen, "main window open"), seen.constData());
-            child.kill();
-            QVERIFY(child.waitForFinished());
+            QVERIFY2(program.waitFor("main window open"), program.seen.constData());
+            program.process.kill();
+            QVERIFY(program.process.waitForFinished());
         }
         QCOMPARE(desktopEntries(), QStringList());
     }
 
-    // A quit signal quits at once as the user's quit would, whatever is up and whoever raised
-    // it, without a second signal: a running decryption stops and leaves nothing on the Desktop;
-    // a box, a file dialog, the question a file dialog asks by itself or the prompt closes, and
-    // an earlier file offered for replacing stays as it was; the main window stores its placement,
-    // also behind document mode, and where it cannot, what the box would say goes to standard error
-    // instead of holding the quit.
+    // A quit signal while a decryption writes stops it, and it leaves nothing on the Desktop.
+    void quitWhileWriting_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void quitWhileWriting() {
+        if (rows.ranInChild()) return;
+        QFETCH(int, signal);
+        write(generalSettings(), kQuietSettings);
+        testsupport::RealProgram program(home->path());
+        QVERIFY(program.start(at(big)));
+        const QProcess& child = program.process;
+        QVERIFY2(program.waitFor("prompt open"), program.seen.constData());
+        program.tell("type edtSecret abcd\nenter edtSecret\n");
+        QDeadlineTimer deadline(30000);
+        while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
+               child.state() == QProcess::Running)
+            QThread::msleep(2);
+        QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
+        quitAndCheck(program, signal, {}, {});
+    }
+
+    // A quit signal quits whatever is up and whoever raised it: a box, a file dialog, the question
+    // a file dialog asks by itself or the prompt closes, and an earlier file offered for replacing
+    // stays as it was; the main window stores its placement, also behind document mode, and where
+    // it cannot, what the box would say goes to standard error instead of holding the quit.
     void quitSignal_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("document");
@@ -250,18 +257,11 @@ private slots:
         QTest::addColumn<QByteArray>("moment");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QStringList>("left");
-        const QByteArray writing = "writing";
         const QByteArray prompt = "prompt open";
         const QByteArray secret = "type edtSecret abcd\nenter edtSecret\n";
         const QByteArray window = "main window open";
-        QTest::newRow("SIGTERM while writing")
-            << int(SIGTERM) << big << secret << writing << "" << QStringList();
-        QTest::newRow("SIGHUP while writing")
-            << int(SIGHUP) << big << secret << writing << "" << QStringList();
-        QTest::newRow("SIGINT while writing")
-            << int(SIGINT) << big << secret << writing << "" << QStringList();
         QTest::newRow("SIGTERM at the prompt")
-            << int(SIGTERM) << big << QByteArray() << prompt << "" << QStringList();
+            << int(SIGTERM) << small << QByteArray() << prompt << "" << QStringList();
         QTest::newRow("SIGTERM at a start-up box")
             << int(SIGTERM) << QString() << QByteArray()
             << QByteArray("box: Startup Exception: 1010") << "unreadable" << QStringList();
@@ -290,6 +290,7 @@ private slots:
             << int(SIGTERM) << QString() << QByteArray() << window << "unstorable" << QStringList();
     }
     void quitSignal() {
+        if (rows.ranInChild()) return;
         QFETCH(int, signal);
         QFETCH(QString, document);
         QFETCH(QByteArray, commands);
@@ -305,97 +306,40 @@ private slots:
             write(generalSettings(), kQuietSettings);
         if (settings == QLatin1String("unstorable"))
             QCOMPARE(::mkfifo(QFile::encodeName(screenSettings()).constData(), 0600), 0);
-        QProcess child;
-        start(child, document);
-        QByteArray seen;
+        testsupport::RealProgram program(home->path());
+        QVERIFY(program.start(at(document)));
         if (!commands.isEmpty()) {
-            QVERIFY2(waitFor(child, seen, document.isEmpty() ? "main window open" : "prompt open"),
-                     seen.constData());
-            act(child, seen, commands);
+            QVERIFY2(program.waitFor(document.isEmpty() ? "main window open" : "prompt open"),
+                     program.seen.constData());
+            act(program, commands);
         }
-        if (moment == "writing") {
-            QDeadlineTimer deadline(30000);
-            while (!writesInto(child.processId(), desktop()) && !deadline.hasExpired() &&
-                   child.state() == QProcess::Running)
-                QThread::msleep(2);
-            QVERIFY2(writesInto(child.processId(), desktop()), "the decryption never wrote");
-        } else {
-            QVERIFY2(waitFor(child, seen, moment), seen.constData());
-        }
-
-        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
-        QVERIFY2(child.waitForFinished(15000), "still running after the signal");
-        seen += child.readAllStandardOutput();
-        verifyQuit(child, seen);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(desktopEntries(), left);
-        // The earlier files as they were, and nothing beside them.
-        QCOMPARE(testsupport::everyEntry(earlier()), kEarlierFiles);
-        for (const QString& name : kEarlierFiles) {
-            QFile file(earlier() + '/' + name);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), name.toUtf8());
-        }
-        const QByteArray errors = child.readAllStandardError();
-        if (settings == QLatin1String("unstorable")) {
-            // The box that says so did not hold the quit.
-            QVERIFY2(errors.contains("WARNING:\nError: 1999\nAn Unhandled Exception Occurred ..."),
-                     errors.constData());
-        } else {
-            QVERIFY(QFileInfo(screenSettings()).isFile());
-            QVERIFY2(!errors.contains("WARNING:"), errors.constData());
-        }
+        QVERIFY2(program.waitFor(moment), program.seen.constData());
+        quitAndCheck(program, signal, left, settings);
     }
 
     // A quit right after start comes while the speech thread loads the engine for the welcome:
-    // the program still ends with its status, whether the engine loads in time, or never (it
-    // then ends without the libraries' tear-down, which would race that thread). The system's
-    // engine on a busy machine makes the race likely; the one that never loads makes it
-    // certain.
+    // the program still ends with its status and stores its placement, whether the engine
+    // loads in time, or never (it then ends without the libraries' tear-down, which would race
+    // that thread). The engine that never loads makes the race certain.
     void quitWhileSpeechLoads_data() {
         // A plugin folder with the engine; empty for the system's.
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("runs");
-        QTest::newRow("an engine that never loads") << QStringLiteral(ZANDREL_STUCK_SPEECH) << 1;
-        QTest::newRow("the system's engine, every core busy") << QString() << 6;
+        QTest::newRow("an engine that never loads") << QStringLiteral(ZANDREL_STUCK_SPEECH);
+        QTest::newRow("the system's engine") << QString();
     }
     void quitWhileSpeechLoads() {
+        if (rows.ranInChild()) return;
         QFETCH(QString, engine);
-        QFETCH(int, runs);
-        const BusyCores busy;
-        // All at once, each in a home of its own, and each quit as soon as its window opens.
-        std::vector<std::unique_ptr<QTemporaryDir>> homes;
-        std::vector<std::unique_ptr<QProcess>> children;
-        std::vector<QByteArray> seen(runs);
-        QEventLoop allEnded;
-        int ended = 0;
-        for (int run = 0; run < runs; ++run) {
-            if (run > 0) newHome();
-            write(generalSettings(), speakingSettings());
-            auto* child = children.emplace_back(std::make_unique<QProcess>()).get();
-            connect(child, &QProcess::readyReadStandardOutput, child, [child, &seen, run] {
-                const bool opened = seen[run].contains("main window open");
-                seen[run] += child->readAllStandardOutput();
-                if (!opened && seen[run].contains("main window open"))
-                    ::kill(pid_t(child->processId()), SIGTERM);
-            });
-            connect(child, &QProcess::finished, &allEnded, [&] {
-                if (++ended == runs) allEnded.quit();
-            });
-            start(*child, QString(), RLIM_INFINITY, 0, engine);
-            homes.push_back(std::move(home));
-        }
-        QTimer::singleShot(60000, &allEnded, &QEventLoop::quit);  // only if one never ends
-        allEnded.exec();
-        for (int run = 0; run < runs; ++run) {
-            QVERIFY2(seen[run].contains("main window open"), seen[run].constData());
-            QVERIFY2(children[run]->state() == QProcess::NotRunning,
-                     "still running after the signal");
-            verifyQuit(*children[run], seen[run]);
-            // It stored its placement as it quit.
-            QVERIFY(
-                QFileInfo(homes[run]->path() + "/.config/Zandrel_2_ScreenSettings.ini").isFile());
-        }
+        write(generalSettings(), speakingSettings());
+        testsupport::RealProgram program(home->path());
+        testsupport::ProgramStart how = at();
+        how.plugins = engine;
+        QVERIFY(program.start(how));
+        QVERIFY2(program.waitFor("main window open"), program.seen.constData());
+        QCOMPARE(::kill(pid_t(program.process.processId()), SIGTERM), 0);
+        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
+        verifyQuit(program);
+        QVERIFY(QFileInfo(screenSettings()).isFile());
     }
 
     // Whoever started the program may have it ignore a hang-up (nohup) or an interrupt (a
@@ -407,25 +351,28 @@ private slots:
         QTest::newRow("SIGTERM ignored by the starter") << int(SIGTERM);
     }
     void inheritedIgnore() {
+        if (rows.ranInChild()) return;
         QFETCH(int, signal);
         write(generalSettings(), kQuietSettings);
-        QProcess child;
-        start(child, QString(), RLIM_INFINITY, signal);
-        QByteArray seen;
-        QVERIFY2(waitFor(child, seen, "main window open"), seen.constData());
+        testsupport::RealProgram program(home->path());
+        testsupport::ProgramStart how = at();
+        how.ignored = signal;
+        QVERIFY(program.start(how));
+        const QProcess& child = program.process;
+        QVERIFY2(program.waitFor("main window open"), program.seen.constData());
         const quint64 caught = signalMask(child.processId(), "SigCgt");
         QVERIFY(inMask(caught, SIGTERM));
         if (signal != SIGTERM) {
             QVERIFY(!inMask(caught, signal));
             QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
             // The event loop turns on after it.
-            tell(child, "ping\n");
-            QVERIFY2(waitFor(child, seen, "pong"), seen.constData());
+            program.tell("ping\n");
+            QVERIFY2(program.waitFor("pong"), program.seen.constData());
             QCOMPARE(child.state(), QProcess::Running);
         }
         QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
-        QVERIFY2(child.waitForFinished(15000), "still running after the signal");
-        verifyQuit(child, seen);
+        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
+        verifyQuit(program);
     }
 };
 

@@ -101,7 +101,9 @@ private slots:
         testsupport::RealProgram program(home.path());
         QProcessEnvironment environment = site->environment();
         environment.insert(display.environment());
-        program.start(environment);
+        testsupport::ProgramStart how;
+        how.environment = environment;
+        QVERIFY(program.start(how));
         if (!atStartup) {
             QVERIFY2(program.waitFor("main window open"), program.seen.constData());
             program.tell("click FileCheckForUpdates\n");
@@ -144,7 +146,9 @@ private slots:
             site->server.serve(kPagePath,
                                LoopbackServer::Reply{LoopbackServer::Reply::Silent, 200, {}});
         testsupport::RealProgram program(home.path());
-        program.start(site->environment());
+        testsupport::ProgramStart how;
+        how.environment = site->environment();
+        QVERIFY(program.start(how));
         QVERIFY2(program.waitFor("main window open"), program.seen.constData());
         program.tell("click FileCheckForUpdates\n");
         if (downloading) acceptOffer(program);
