@@ -123,7 +123,7 @@ private slots:
     // time in the same run. Laid out at word boundaries, it cost some 6 times as much at this
     // length (the excess grows with the length; every page costs the PDF writer alike).
     void lineWithoutSpacesPrintsAtTheCostOfWords() {
-        const qsizetype size = 150000;
+        const qsizetype size = 200000;
         const auto cost = [](const QString& text) {
             QTemporaryDir dir;
             QPdfWriter pdf(dir.filePath(QStringLiteral("out.pdf")));
