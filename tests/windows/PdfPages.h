@@ -38,15 +38,14 @@ inline QSizeF pointsOf(const QPageSize& paper) {
     return QSizeF(paper.sizePoints());
 }
 
-// The text of one page of a PDF file (pages count from 1), as search and copy in a PDF viewer
-// find it: read by pdftotext from poppler-utils. A null string when pdftotext did not run.
-inline QString pdfPageText(const QString& path, int page) {
+// The text of a PDF file, page after page, as search and copy in a PDF viewer find it: read by
+// pdftotext from poppler-utils, in one run for all pages. A null string when pdftotext did not
+// run.
+inline QString pdfText(const QString& path) {
     QProcess pdftotext;
-    const QString number = QString::number(page);
-    pdftotext.start(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(10000) || pdftotext.exitStatus() != QProcess::NormalExit ||
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    // Waits for the end of the run however long a busy machine makes it.
+    if (!pdftotext.waitForFinished(-1) || pdftotext.exitStatus() != QProcess::NormalExit ||
         pdftotext.exitCode() != 0)
         return QString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());

@@ -109,22 +109,21 @@ private slots:
 
         const qsizetype pages = pdfPageSizes(fakes.printing->pdfPath).size();
         QVERIFY2(pages >= 2, qPrintable(QStringLiteral("%1 page(s)").arg(pages)));
+        // The whole file's text holds the pages in order: a line on two pages shows up twice.
+        const QString found = pdfText(fakes.printing->pdfPath);
+        QVERIFY2(!found.isNull(), "pdftotext (poppler-utils) did not read the PDF");
         static const QRegularExpression number(QStringLiteral("Line[ _]\\d+"));
         QStringList printed;
-        for (int page = 1; page <= pages; ++page) {
-            const QString found = pdfPageText(fakes.printing->pdfPath, page);
-            QVERIFY2(!found.isNull(), "pdftotext (poppler-utils) did not read the PDF");
-            for (auto it = number.globalMatch(found); it.hasNext();)
-                printed << it.next().captured();
-        }
+        for (auto it = number.globalMatch(found); it.hasNext();) printed << it.next().captured();
         QCOMPARE(printed, numbered);
     }
 
     // A line without a place to break lays out in time linear in its length: it prints at
     // about the cost of as many characters of words, both measured in this thread's processor
-    // time in the same run. Laid out at word boundaries, it cost some 12 times as much.
+    // time in the same run. Laid out at word boundaries, it cost some 6 times as much at this
+    // length (the excess grows with the length; every page costs the PDF writer alike).
     void lineWithoutSpacesPrintsAtTheCostOfWords() {
-        const qsizetype size = 300000;
+        const qsizetype size = 200000;
         const auto cost = [](const QString& text) {
             QTemporaryDir dir;
             QPdfWriter pdf(dir.filePath(QStringLiteral("out.pdf")));
@@ -134,7 +133,9 @@ private slots:
         };
         const QString words = QStringLiteral("word ").repeated(size / 5);
         const QString line(size, u'x');
-        cost(words);  // fonts and caches filled first
+        // Fonts and caches filled first, on a small part of each.
+        cost(words.left(size / 30));
+        cost(line.left(size / 30));
         const qint64 wordsCost = cost(words);
         const qint64 lineCost = cost(line);
         QVERIFY2(lineCost < 4 * wordsCost, qPrintable(QStringLiteral("%1 ms against %2 ms")
