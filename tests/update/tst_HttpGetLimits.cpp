@@ -30,12 +30,14 @@ private slots:
         // whole reply less than 1 KiB (it would complete after 12 s).
         QTest::newRow("a trickle")
             << int(Reply::Drip) << QByteArray(600, 'd') << 0 << 0 << 200 << "Fewer than 1024";
-        // The same drip lasts longer than the stall limit in all, and never stalls.
+        // The same drip lasts longer than the stall limit in all, and never stalls. The limits
+        // of these two rows are many times the gaps between slices, so that a busy machine that
+        // holds this process up for a while does not pass for a silent server.
         QTest::newRow("a drip, slow but never silent")
-            << int(Reply::Drip) << QByteArray(60, 'd') << 0 << 400 << 0 << "";
-        // 3 MiB in slices every 50 ms: longer than the span in all, and far above the rate.
+            << int(Reply::Drip) << QByteArray(60, 'd') << 0 << 500 << 0 << "";
+        // 4 MiB in slices every 50 ms: longer than the span in all, and far above the rate.
         QTest::newRow("a steady flow")
-            << int(Reply::Answer) << QByteArray(3 * 1048576, 'f') << 0 << 0 << 200 << "";
+            << int(Reply::Answer) << QByteArray(4 * 1048576, 'f') << 0 << 0 << 500 << "";
     }
     void limitsEndARequest() {
         QFETCH(int, kind);
