@@ -18,6 +18,9 @@ struct UpdateFixture {
                            const QByteArray& name = {}, const QByteArray& description = {});
     // Runs the installed check as the program does.
     void check(bool showResult);
+    // Checks that exactly the expected dialog ("offer", "latest", "unavailable"; empty: none)
+    // was shown, with its full texts.
+    void verifyDialog(const QString& expected) const;
     // The files in the fake Desktop folder.
     QStringList desktopFiles() const;
     QString desktopPath(const QString& name) const;
