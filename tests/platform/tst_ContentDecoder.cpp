@@ -3,7 +3,7 @@
 
 #include "platform/ContentDecoder.h"
 #include "tests/testsupport/Packed.h"
-#include "tests/testsupport/Pieces.h"
+#include "tests/testsupport/RandomCuts.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct Unpacked {
 
 Unpacked unpack(platform::ContentDecoder& decoder, const QByteArray& packed, bool whole) {
     Unpacked out;
-    for (const QByteArray& piece : testsupport::pieces(packed, whole, 50)) {
+    for (const QByteArray& piece : testsupport::cutAtRandom(packed, whole, 50)) {
         decoder.push(piece);
         // Small pulls, so that a piece takes several.
         while (!decoder.needsInput()) out.bytes += decoder.pull(whole ? 64 * 1024 : 333);

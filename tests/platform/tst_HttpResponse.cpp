@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "platform/HttpResponse.h"
-#include "tests/testsupport/Pieces.h"
+#include "tests/testsupport/RandomCuts.h"
 #include "tests/testsupport/TestRegistry.h"
 
 using State = platform::HttpResponse::State;
@@ -216,7 +216,7 @@ private slots:
         for (const bool whole : {true, false}) {
             platform::HttpResponse response;
             QByteArray got;
-            for (const QByteArray& piece : testsupport::pieces(reply, whole))
+            for (const QByteArray& piece : testsupport::cutAtRandom(reply, whole))
                 got += response.feed(piece);
             if (end != Open) response.endOfInput(end == ClosedByTls);
             const QByteArray seen = (whole ? "whole: state " : "in pieces: state ") +

@@ -9,7 +9,7 @@ namespace testsupport {
 // The bytes whole, or cut into pieces of 1 to `most` bytes at places drawn from a fixed seed, so
 // that every edge a reader must handle (inside a line, between CR and LF, inside a length) falls
 // somewhere, the same way on every run.
-inline QList<QByteArray> pieces(const QByteArray& bytes, bool whole, int most = 7) {
+inline QList<QByteArray> cutAtRandom(const QByteArray& bytes, bool whole, int most = 7) {
     if (whole) return {bytes};
     QRandomGenerator generator(20260214);
     QList<QByteArray> cut;
