@@ -1,26 +1,18 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 #include "tests/testsupport/TestRegistry.h"
-#include "tests/update/UpdateFixture.h"
+#include "tests/update/CheckTest.h"
 #include "update/wAutoUpdate.h"
 
 using platform::MessageRequest;
 
 // The check against a loopback update server: which dialog each page gives, with which texts.
-class UpdateCheck : public QObject {
+class UpdateCheck : public CheckTest {
     Q_OBJECT
-    std::unique_ptr<UpdateFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<UpdateFixture>(); }
-    void cleanup() {
-        QCOMPARE(wAutoUpdate::existing(), nullptr);
-        f.reset();
-    }
-
     void outcome_data() {
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<bool>("showResult");

@@ -1,30 +1,21 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
-#include <memory>
 
 #include "tests/testsupport/Packed.h"
 #include "tests/testsupport/PeakMemory.h"
 #include "tests/testsupport/RowInChild.h"
 #include "tests/testsupport/TestRegistry.h"
+#include "tests/update/CheckTest.h"
 #include "tests/update/FloodServer.h"
-#include "tests/update/UpdateFixture.h"
 #include "update/UpdateChecker.h"
-#include "update/wAutoUpdate.h"
 
 // A server that is silent, slow, floods, redirects or breaks its head never holds the check up:
 // it gives no update information, and only where it was asked for.
-class UpdatePageServers : public QObject {
+class UpdatePageServers : public CheckTest {
     Q_OBJECT
-    std::unique_ptr<UpdateFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<UpdateFixture>(); }
-    void cleanup() {
-        QCOMPARE(wAutoUpdate::existing(), nullptr);
-        f.reset();
-    }
-
     // A server that takes the request and never answers: the check gives up after its time-out.
     void silentServer_data() {
         QTest::addColumn<bool>("showResult");
