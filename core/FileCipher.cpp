@@ -75,10 +75,7 @@ private:
     bool stopped_ = false;
 };
 
-}  // namespace
-
-namespace {
-
+// What holdNextReadForTesting asked for on this thread, for the next file read in chunks.
 thread_local std::shared_ptr<platform::TestHold::State> nextHeldRead;
 
 // Reads the next chunk; nothing at the end.

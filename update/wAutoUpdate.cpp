@@ -16,8 +16,9 @@ wAutoUpdate* openWindow = nullptr;
 
 wAutoUpdate* wAutoUpdate::instance(QWidget* over) {
     if (!openWindow) {
-        openWindow = new wAutoUpdate(over ? over->window() : nullptr);
-        openWindow->placeOver(over ? over->window() : nullptr);
+        QWidget* owner = over ? over->window() : nullptr;
+        openWindow = new wAutoUpdate(owner);
+        openWindow->placeOver(owner);
         openWindow->show();
     }
     // Whoever started the download watches it here, wherever the user has been meanwhile.

@@ -13,6 +13,11 @@ namespace {
 using core::kLongestWord;
 using core::LongStretch;
 
+template <typename Iterator>
+qsizetype countUnbreakable(Iterator first, Iterator last) {
+    return std::count_if(first, last, [](const LongStretch& s) { return s.unbreakable; });
+}
+
 // The field's long stretches, kept up to date change by change: a change can alter only the
 // stretches it touches, so only those, and the text from the change to the nearest breaking
 // space on either side, are read again. Every other stretch keeps its verdict and only moves.
@@ -22,8 +27,7 @@ public:
         QTextDocument* document = field->document();
         const QList<LongStretch> all = core::longStretches(document->toRawText());
         stretches_.assign(all.begin(), all.end());
-        unbreakable_ = std::count_if(stretches_.begin(), stretches_.end(),
-                                     [](const LongStretch& s) { return s.unbreakable; });
+        unbreakable_ = countUnbreakable(stretches_.begin(), stretches_.end());
         field->setWordWrapMode(core::linearWrapMode(unbreakable_ > 0));
         // The document reports a change before its layout lays the change out.
         connect(document, &QTextDocument::contentsChange, this, &LongStretchWatch::change,
@@ -47,8 +51,7 @@ private:
             left = std::min(left, first->start);
             right = std::max(right, std::prev(last)->end + delta);
         }
-        unbreakable_ -=
-            std::count_if(first, last, [](const LongStretch& s) { return s.unbreakable; });
+        unbreakable_ -= countUnbreakable(first, last);
         for (auto it = last; it != stretches_.end(); ++it) {
             it->start += delta;
             it->end += delta;
@@ -60,8 +63,7 @@ private:
         right = stretchEnd(std::clamp<qsizetype>(right, left, size));
         const QList<LongStretch> found = core::longStretches(text(left, right), left);
         stretches_.insert(at, found.begin(), found.end());
-        unbreakable_ += std::count_if(found.begin(), found.end(),
-                                      [](const LongStretch& s) { return s.unbreakable; });
+        unbreakable_ += countUnbreakable(found.begin(), found.end());
 
         const QTextOption::WrapMode mode = core::linearWrapMode(unbreakable_ > 0);
         if (field_->wordWrapMode() != mode) field_->setWordWrapMode(mode);
