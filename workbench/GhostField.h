@@ -45,7 +45,8 @@ public:
 
     // The owner's MouseDown handler (x, y in the field); true consumes the click.
     std::function<bool(int, int)> MouseDown;
-    // Whether the mouse-down being handled is a contextual click (right button, or Ctrl+click).
+    // Whether the mouse-down being handled is a contextual click: the right button (Ctrl+click
+    // stays an ordinary click, as on other Linux programs).
     static bool IsContextualClick();
 
 signals:
