@@ -461,9 +461,9 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, target);
         QFETCH(bool, refused);
-        const mode_t mask = ::umask(022);
         if (!target.isEmpty()) QVERIFY(QFile::link(path(target), path(chosen)));
         const QStringList before = entries();
+        const mode_t mask = ::umask(022);
         const auto write = [&] {
             platform::PendingFile::replace(path(chosen),
                                            [](platform::PendingFile& file) { file.write("new"); });
