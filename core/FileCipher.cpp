@@ -216,10 +216,17 @@ void requireSize(const QIODevice& input, qint64 size) {
     if (input.size() != size) inputChanged();
 }
 
-// C0, DEL and C1.
-bool isControlCharacter(QChar c) {
-    const char16_t u = c.unicode();
+// C0, DEL and C1: line breaks and terminal sequences in a name would reach every shell and
+// terminal that lists the folder.
+bool isControlCharacter(char16_t u) {
     return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+// The bidirectional controls (ALM, LRM, RLM, the embeddings and overrides, the isolates): they
+// reorder how a name shows, so that "report<RLO>fdp.exe" shows as "reportexe.pdf".
+bool isBidiControl(char16_t u) {
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
 }
 
 bool isContinuationByte(char byte) {
@@ -268,12 +275,13 @@ Trailer readTrailer(QFileDevice& file) {
 
 QString plainFileName(const QString& storedName) {
     QString name = storedName.mid(storedName.lastIndexOf(QLatin1Char('/')) + 1);
-    // Line breaks and terminal sequences in a name would reach every shell and terminal that
-    // lists the folder.
     for (QChar& c : name)
-        if (isControlCharacter(c)) c = QLatin1Char('_');
+        if (isControlCharacter(c.unicode()) || isBidiControl(c.unicode())) c = QLatin1Char('_');
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("decrypted");
+    // The next start's sweep would take a file of this name for one a writer left pending: it
+    // loses its leading dot, so that it is neither swept nor hidden.
+    if (platform::PendingFile::isPendingName(name)) name[0] = QLatin1Char('_');
     return name;
 }
 

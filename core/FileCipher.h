@@ -58,8 +58,9 @@ struct Trailer {
 Trailer readTrailer(QFileDevice& file);
 
 // The stored name reduced to a plain file name that can only name a file in the folder it is
-// written to: what follows its last "/", each control character (C0, DEL, C1) made "_";
-// "decrypted" when nothing usable is left ("", ".", "..").
+// written to: what follows its last "/", each control character (C0, DEL, C1) and each
+// bidirectional control made "_"; "decrypted" when nothing usable is left ("", ".", "..");
+// a name of the pending files' pattern with "_" for its leading ".", so no sweep takes it.
 QString plainFileName(const QString& storedName);
 
 // Enciphers the input, `size` bytes from its start, and writes its Base64 to the output; the

@@ -412,6 +412,10 @@ void PendingFile::openNamed() {
 
 std::unique_ptr<PendingFile> PendingFile::openReplacing(const QString& path) {
     const QString target = replacedFile(path);
+    // A name typed into a save dialog: refused here, where the user is told, rather than
+    // written and taken away without a word by the next start.
+    if (isPendingName(QFileInfo(target).fileName()))
+        throw IOError(QStringLiteral("A name kept for unfinished files: ") + target);
     regularFileMode(target);
     return std::unique_ptr<PendingFile>(new PendingFile(QFileInfo(target).absolutePath(), target));
 }
@@ -574,6 +578,10 @@ QString PendingFile::replacedFile(const QString& path) {
     for (int hop = 0; hop < 40 && QFileInfo(file).isSymLink(); ++hop)
         file = QFileInfo(file).symLinkTarget();
     return file;
+}
+
+bool PendingFile::isPendingName(const QString& fileName) {
+    return isHiddenPendingName(QFile::encodeName(fileName));
 }
 
 void PendingFile::sweepAbandoned(const QString& folder) {

@@ -26,8 +26,9 @@ void writeAll(QIODevice& device, QByteArrayView bytes);
 // place from a hidden name (a replacement, or the named fallback) takes its final permissions
 // only under a hidden name that records them ("-0644" after the letters), so a kill at any
 // instant leaves nothing, the file in place, or a pending file the sweep knows by its mode. No
-// output the program names takes that pattern, and a user's file does not carry the mode its
-// name asks for, so the sweep never takes a file the program did not leave pending itself.
+// file is ever written under that pattern (a new file passes it over, a replacement refuses it,
+// whoever chose the name), and a user's file does not carry the mode its name asks for, so the
+// sweep never takes a file the program did not leave pending itself.
 // Writes go straight to the file: no buffer is left for a later close to fail to write out
 // unseen. The file is synced and closed, each checked, before it takes its name, and the folder
 // is synced after, so the name survives a power loss too.
@@ -43,7 +44,8 @@ public:
     explicit PendingFile(const QString& folder);
     // A file that will replace `path`: the file its links lead to (a linked settings file or a
     // chosen file that is a link stays linked), which must be a regular file or missing;
-    // anything else (a folder, device, pipe or socket) is left as it is and throws IOError.
+    // anything else (a folder, device, pipe or socket) is left as it is and throws IOError. So
+    // does a file whose name is of the pending pattern: the next sweep could take it away.
     static std::unique_ptr<PendingFile> openReplacing(const QString& path);
     // The one door for replacing a file: openReplacing, `write`, commit. A throw from `write`
     // drops the file and leaves the old one untouched.
@@ -80,6 +82,9 @@ public:
     // The file a replacement of `path` writes: `path` itself, or the file its link leads to
     // (through every link on the way, a dangling one included).
     static QString replacedFile(const QString& path);
+
+    // Whether the sweep could take a file of this name for a pending one.
+    static bool isPendingName(const QString& fileName);
 
     // Removes the hidden files of writers that died in `folder` (a missing folder is fine):
     // only regular files of the pending pattern, this user's, with the pending mode or the one

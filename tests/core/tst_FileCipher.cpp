@@ -202,6 +202,32 @@ private slots:
                                          << "decrypted";
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + "b"
                              << "a_b";
+        // Control characters (C0, DEL, C1) and the bidirectional controls, which would let a
+        // name show as another ("report<RLO>fdp.exe" as a PDF), at each range's bounds.
+        const struct {
+            char16_t code;
+            bool replaced;
+        } characters[] = {{0x001F, true},  {0x0020, false}, {0x007E, false}, {0x007F, true},
+                          {0x009F, true},  {0x00A0, false}, {0x061B, false}, {0x061C, true},
+                          {0x061D, false}, {0x200D, false}, {0x200E, true},  {0x200F, true},
+                          {0x2010, false}, {0x2029, false}, {0x202A, true},  {0x202E, true},
+                          {0x202F, false}, {0x2065, false}, {0x2066, true},  {0x2069, true},
+                          {0x206A, false}};
+        for (const auto& character : characters) {
+            const QChar c(character.code);
+            QTest::addRow("U+%04X", unsigned(character.code))
+                << QStringLiteral("a") + c + "b"
+                << QStringLiteral("a") + (character.replaced ? QChar(u'_') : c) + "b";
+        }
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("report\u202Efdp.exe") << "report_fdp.exe";
+        // The next start's sweep would take a file of a pending file's name away.
+        QTest::newRow("pending file's name") << ".Zandrel-pending-0123456789abcdef"
+                                             << "_Zandrel-pending-0123456789abcdef";
+        QTest::newRow("pending name recording a mode") << ".Zandrel-pending-0123456789abcdef-0644"
+                                                       << "_Zandrel-pending-0123456789abcdef-0644";
+        QTest::newRow("one letter short of a pending name") << ".Zandrel-pending-0123456789abcde"
+                                                            << ".Zandrel-pending-0123456789abcde";
     }
     void storedNamesStayInTheFolder() {
         QFETCH(QString, stored);

@@ -443,6 +443,43 @@ private slots:
         QCOMPARE(entries(), QStringList{taken});
     }
 
+    // A replacement is never written under a name the sweep would take for a pending one (a
+    // name typed into a save dialog): it is refused and leaves nothing, so no file of the user's
+    // is taken away by the next start. A name one letter short of the pattern is written.
+    void pendingNamesAreNotReplaced_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("target");  // where a link leads; empty: no link
+        QTest::addColumn<bool>("refused");
+        const QString pending = QStringLiteral(".Zandrel-pending-0123456789abcdef");
+        QTest::newRow("a pending file's name") << pending << QString() << true;
+        QTest::newRow("a name recording a new file's mode")
+            << pending + "-0644" << QString() << true;
+        QTest::newRow("a link to one") << "chosen.txt" << pending + "-0644" << true;
+        QTest::newRow("one letter short") << pending.chopped(1) << QString() << false;
+    }
+    void pendingNamesAreNotReplaced() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        if (!target.isEmpty()) QVERIFY(QFile::link(path(target), path(chosen)));
+        const QStringList before = entries();
+        const mode_t mask = ::umask(022);
+        const auto write = [&] {
+            platform::PendingFile::replace(path(chosen),
+                                           [](platform::PendingFile& file) { file.write("new"); });
+        };
+        if (refused)
+            QVERIFY_THROWS_EXCEPTION(platform::IOError, write());
+        else
+            write();
+        ::umask(mask);
+        platform::PendingFile::sweepAbandoned(dir_.path());
+        QStringList after = before;
+        if (!refused) after = QStringList{chosen};
+        QCOMPARE(entries(), after);
+        if (!refused) QCOMPARE(readFile(path(chosen)), QByteArray("new"));
+    }
+
     // The name is taken when the file is put in place: a writer that took it meanwhile keeps
     // its file, and the next free name is reported.
     void nameTakenMeanwhileIsNotReplaced_data() {

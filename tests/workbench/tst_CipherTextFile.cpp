@@ -125,6 +125,11 @@ private slots:
             << "abc";
         QTest::newRow("CR line ends")
             << QByteArray("<xHeader></xHeader>\r<xMessage>abc</xMessage>\r") << "abc";
+        // A saved multi-line cipher text whose line ends a transfer made CR LF; the pane shows
+        // its line breaks as its own.
+        QTest::newRow("multi-line message, CR LF line ends")
+            << QByteArray("<xHeader></xHeader>\r\n<xMessage>first\r\nsecond</xMessage>\r\n")
+            << "first\nsecond";
         QTest::newRow("no last line end")
             << QByteArray("<xHeader></xHeader>\n<xMessage>abc</xMessage>") << "abc";
         QTest::newRow("lines after the second")
@@ -297,6 +302,10 @@ private slots:
         QTest::newRow("pipe") << "pipe"
                               << QStringList{"O1: An Error Occurred Opening Text Input Stream ..."}
                               << 1;
+        // The next start's sweep would take a file of that name away without a word.
+        QTest::newRow("pending file's name typed")
+            << "pending" << QStringList{"S1: An Error Occurred Writing Text Output Stream ..."}
+            << 1;
     }
     void failures() {
         QFETCH(QString, kind);
@@ -307,6 +316,12 @@ private slots:
         if (kind == "unwritable") {
             f.fakes->fileDialogs->saveAnswers << dir.filePath("no/such/folder/cipher");
             f.window->sSaveFile();
+        }
+        if (kind == "pending") {
+            const QString chosen = dir.filePath(".Zandrel-pending-0123456789abcdef-0644");
+            f.fakes->fileDialogs->saveAnswers << chosen;
+            f.window->sSaveFile();
+            QVERIFY(!QFileInfo::exists(chosen));
         }
         if (kind == "cancel open") f.window->sOpenFile();
         if (kind == "missing" || kind == "folder" || kind == "pipe") {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +164,9 @@ private slots:
         QTest::newRow("control characters")
             << QStringLiteral("na\nme\x1b]0;t\x07.txt")
             << QStringLiteral("na\nme\x1b]0;t\x07.zn4Enc") << QStringLiteral("na_me_]0;t_.txt");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("report\u202Efdp.exe") << QStringLiteral("report\u202Efdp.zn4Enc")
+            << QStringLiteral("report_fdp.exe");
     }
     void namesThroughTheDialogs() {
         QFETCH(QString, name);
@@ -367,6 +372,15 @@ private slots:
         // Line breaks, a terminal's title sequence (ESC ] ... BEL), DEL and a C1 character.
         QTest::newRow("control characters")
             << QStringLiteral("na\nme\x1b]0;t\x07\x7f\u0085.txt") << "na_me_]0;t___.txt";
+        // A right-to-left override would show "reportexe.pdf", and so would every bidirectional
+        // control make a name show as another.
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("report\u202Efdp.exe") << "report_fdp.exe";
+        QTest::newRow("bidirectional controls")
+            << QStringLiteral(
+                   "a\u061Cb\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068"
+                   "\u2069c.txt")
+            << "a_b" + QString(11, '_') + "c.txt";
     }
     void documentModeKeepsHostileNamesOnTheDesktop() {
         QFETCH(QString, stored);
@@ -621,8 +635,8 @@ private slots:
 
     // A decrypted file stored under a name of the pending files' pattern, of today's or of
     // earlier versions (a sender chooses the stored name), is not taken for an abandoned one:
-    // it stays on the Desktop through the next start, and one of today's pattern is given
-    // another name.
+    // it stays on the Desktop through the next start, and one of today's pattern loses its
+    // leading dot.
     void decryptedFileSurvivesTheNextStart_data() {
         QTest::addColumn<bool>("todaysPattern");
         QTest::newRow("pattern of earlier versions") << false;
@@ -634,7 +648,7 @@ private slots:
         const QString stored = todaysPattern ? testsupport::pendingFileName(desktop)
                                              : QStringLiteral(".Zandrel-abc123");
         QVERIFY(!stored.isEmpty());
-        const QString written = todaysPattern ? stored + " (2)" : stored;
+        const QString written = todaysPattern ? "_" + stored.mid(1) : stored;
         const QByteArray clearContent = content(1000);
         WorkbenchFixture::write(path("clear"), clearContent);
         core::filecipher::encryptFile(path("clear"), path("sent.zn4Enc"), "abcd", stored);
@@ -647,6 +661,43 @@ private slots:
         App().Event_Open();
         QCOMPARE(WorkbenchFixture::entries(desktop), QStringList{written});
         QVERIFY(WorkbenchFixture::read(desktop + written) == clearContent);
+    }
+
+    // Nothing saved through the dialog is taken away by the next start's sweep: a stored name
+    // of a pending file's form is suggested changed, and the file saved under the suggestion
+    // stays; the same name typed into the dialog is refused with the warning, nothing written.
+    void savedFileSurvivesTheNextStart_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("suggested name saved") << false;
+        QTest::newRow("pending name typed") << true;
+    }
+    void savedFileSurvivesTheNextStart() {
+        QFETCH(bool, typed);
+        const QString stored = QStringLiteral(".Zandrel-pending-0123456789abcdef-0644");
+        const QString suggested = QStringLiteral("_Zandrel-pending-0123456789abcdef-0644");
+        const QString desktop = f.desktop();
+        const QByteArray clearContent = content(1000);
+        WorkbenchFixture::write(path("clear"), clearContent);
+        core::filecipher::encryptFile(path("clear"), path("sent.zn4Enc"), "abcd", stored);
+        // The user saves on the Desktop, under the name suggested or typed; a new file there
+        // takes the mode the name records.
+        auto* dialogs = f.fakes->fileDialogs;
+        dialogs->whileShown = [&] {
+            if (!dialogs->saved.isEmpty())
+                dialogs->saveAnswers << desktop + (typed ? stored : lastSuggestedName());
+        };
+        const mode_t mask = ::umask(022);
+        f.fakes->fileDialogs->openAnswers << path("sent.zn4Enc");
+        f.window->sDecryptBinaryFile();
+        ::umask(mask);
+        dialogs->whileShown = nullptr;
+        const QString saved = typed ? stored : lastSuggestedName();
+
+        App().Event_Open();
+        QCOMPARE(WorkbenchFixture::entries(desktop), typed ? QStringList{} : QStringList{saved});
+        if (!typed) QVERIFY(WorkbenchFixture::read(desktop + saved) == clearContent);
+        QCOMPARE(f.fakes->messages->explanations(), typed ? QStringList{k1002} : QStringList{});
+        QCOMPARE(lastSuggestedName(), suggested);
     }
 };
 
