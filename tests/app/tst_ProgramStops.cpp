@@ -384,15 +384,22 @@ private slots:
         QTest::addColumn<QByteArray>("moment");
         QTest::addColumn<QByteArray>("commands");
         QTest::addColumn<int>("signal");
+        QTest::addColumn<testsupport::SilentSpeechService::Answers>("answers");
         const QByteArray window = "main window open";
-        QTest::newRow("File > Quit") << QString() << window << QByteArray("click FileQuit\n") << 0;
-        QTest::newRow("SIGTERM") << QString() << window << QByteArray() << int(SIGTERM);
-        QTest::newRow("the end of document mode")
-            << small << QByteArray("prompt open")
-            << QByteArray(
-                   "type edtSecret abcd\nenter edtSecret\nawait box: Decrypted File:\n"
-                   "press\n")
-            << 0;
+        const QByteArray quit = "click FileQuit\n";
+        const QByteArray report =
+            "type edtSecret abcd\nenter edtSecret\nawait box: Decrypted File:\npress\n";
+        using Answers = testsupport::SilentSpeechService::Answers;
+        for (const Answers answers : {Answers::Nothing, Answers::Greeting}) {
+            const char* service =
+                answers == Answers::Nothing ? "a silent service" : "a service silent after hello";
+            QTest::addRow("File > Quit, %s", service)
+                << QString() << window << quit << 0 << answers;
+            QTest::addRow("SIGTERM, %s", service)
+                << QString() << window << QByteArray() << int(SIGTERM) << answers;
+            QTest::addRow("the end of document mode, %s", service)
+                << small << QByteArray("prompt open") << report << 0 << answers;
+        }
     }
     void endWithSpeechUnanswered() {
         if (rows.ranInChild()) return;
@@ -400,8 +407,10 @@ private slots:
         QFETCH(QByteArray, moment);
         QFETCH(QByteArray, commands);
         QFETCH(int, signal);
+        QFETCH(testsupport::SilentSpeechService::Answers, answers);
         write(generalSettings(), speakingSettings());
-        const testsupport::SilentSpeechService service(home->path() + QStringLiteral("/run"));
+        const testsupport::SilentSpeechService service(home->path() + QStringLiteral("/run"),
+                                                       answers);
         QVERIFY(service.listens());
         testsupport::RealProgram program(home->path());
         testsupport::ProgramStart how = at(document);
