@@ -69,6 +69,9 @@ bool isModalDialog(const QObject* object) {
 }
 
 class ModalDialogRefusal : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && isModalDialog(watched))
@@ -79,7 +82,8 @@ protected:
 };
 
 void refuseModalDialogs() {
-    qApp->installEventFilter(new ModalDialogRefusal);
+    // The application's own: it goes with it, before the ordinary exit looks for leaks.
+    qApp->installEventFilter(new ModalDialogRefusal(qApp));
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && isModalDialog(window)) static_cast<QDialog*>(window)->reject();
 }
