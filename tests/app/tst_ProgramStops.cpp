@@ -417,7 +417,7 @@ private slots:
         how.environment = service.environment();
         QVERIFY(program.start(how));
         QVERIFY2(program.waitFor(moment), program.seen.constData());
-        // The welcome, or the prompt's greeting, has reached the library.
+        // What the program spoke first has reached the library.
         QVERIFY2(service.waitForClient(30000), "the speech library never connected");
         act(program, commands);
         if (signal) QCOMPARE(::kill(pid_t(program.process.processId()), signal), 0);
