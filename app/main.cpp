@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
     // Before anything can write a file: a write past the file-size limit fails like any other
-    // instead of ending the process.
-    platform::setUpProcessSignals();
+    // instead of ending the process. A quit signal from here on is the program's Quit, carried
+    // out once start-up has connected it.
+    platform::setUpProcessSignals(platform::UntilConnected::Kept);
     int status = 0;
     {
         ZandrelApplication application(argc, argv);

@@ -20,15 +20,21 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 int pipeEnds[2] = {-1, -1};
 std::atomic<bool> quitConnected{false};
+std::atomic<bool> keptUntilConnected{false};
+// The exit status once the event loop has returned; -1 before.
+std::atomic<int> endStatus{-1};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // Main thread only, like the dialogs and loops themselves.
 bool signalled = false;
 std::vector<QDialog*> openDialogs;
 std::vector<QEventLoop*> openWaits;
 
-// Async-signal-safe only: write, signal, raise.
+// Async-signal-safe only: write, signal, raise, _exit.
 void onSignal(int number) {
-    if (!quitConnected.load()) {
+    // Nobody reads the pipe any more, and what is left of the end may wait on a library.
+    if (const int status = endStatus.load(); status >= 0) ::_exit(status);
+    if (!quitConnected.load() && !keptUntilConnected.load()) {
         std::signal(number, SIG_DFL);
         std::raise(number);
         return;
@@ -63,6 +69,9 @@ bool isModalDialog(const QObject* object) {
 }
 
 class ModalDialogRefusal : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && isModalDialog(watched))
@@ -73,16 +82,18 @@ protected:
 };
 
 void refuseModalDialogs() {
-    qApp->installEventFilter(new ModalDialogRefusal);
+    // The application's own: it goes with it, before the ordinary exit looks for leaks.
+    qApp->installEventFilter(new ModalDialogRefusal(qApp));
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && isModalDialog(window)) static_cast<QDialog*>(window)->reject();
 }
 
 }  // namespace
 
-void setUpProcessSignals() {
+void setUpProcessSignals(UntilConnected untilConnected) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (pipeEnds[0] >= 0) return;
+    keptUntilConnected.store(untilConnected == UntilConnected::Kept);
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     struct sigaction action {};
     action.sa_handler = &onSignal;
@@ -109,6 +120,10 @@ void onQuitSignal(std::function<void()> quit) {
         quit();
     });
     quitConnected.store(true);
+}
+
+void endOnQuitSignal(int status) {
+    endStatus.store(status & 0xff);  // what the parent sees of it
 }
 
 bool quitSignalled() {

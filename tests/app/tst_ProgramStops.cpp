@@ -14,6 +14,7 @@
 #include "tests/testsupport/OpenFiles.h"
 #include "tests/testsupport/RealProgram.h"
 #include "tests/testsupport/RowsAtOnce.h"
+#include "tests/testsupport/SilentSpeechService.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -174,7 +175,7 @@ private slots:
             environment.insert(kFilesFolder, folder);
             rows.start(this,
                        {"fileSizeLimit", "quitWhileWriting", "quitSignal", "quitWhileSpeechLoads",
-                        "inheritedIgnore"},
+                        "inheritedIgnore", "endWithSpeechUnanswered", "quitSignalAtStart"},
                        environment);
         }
         small += QStringLiteral(".zn4Enc");
@@ -373,6 +374,100 @@ private slots:
         QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
         QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
         verifyQuit(program);
+    }
+
+    // The speech library's threads wait on a service that never answers, holding what they
+    // hold (the lock of their socket's stream among them): however the program ends, its end
+    // waits on none of it, and ends with the program's status.
+    void endWithSpeechUnanswered_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QByteArray>("moment");
+        QTest::addColumn<QByteArray>("commands");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<testsupport::SilentSpeechService::Answers>("answers");
+        const QByteArray window = "main window open";
+        const QByteArray quit = "click FileQuit\n";
+        const QByteArray report =
+            "type edtSecret abcd\nenter edtSecret\nawait box: Decrypted File:\npress\n";
+        using Answers = testsupport::SilentSpeechService::Answers;
+        for (const Answers answers : {Answers::Nothing, Answers::Greeting}) {
+            const char* service =
+                answers == Answers::Nothing ? "a silent service" : "a service silent after hello";
+            QTest::addRow("File > Quit, %s", service)
+                << QString() << window << quit << 0 << answers;
+            QTest::addRow("SIGTERM, %s", service)
+                << QString() << window << QByteArray() << int(SIGTERM) << answers;
+            QTest::addRow("the end of document mode, %s", service)
+                << small << QByteArray("prompt open") << report << 0 << answers;
+        }
+    }
+    void endWithSpeechUnanswered() {
+        if (rows.ranInChild()) return;
+        QFETCH(QString, document);
+        QFETCH(QByteArray, moment);
+        QFETCH(QByteArray, commands);
+        QFETCH(int, signal);
+        QFETCH(testsupport::SilentSpeechService::Answers, answers);
+        write(generalSettings(), speakingSettings());
+        const testsupport::SilentSpeechService service(home->path() + QStringLiteral("/run"),
+                                                       answers);
+        QVERIFY(service.listens());
+        testsupport::RealProgram program(home->path());
+        testsupport::ProgramStart how = at(document);
+        how.environment = service.environment();
+        QVERIFY(program.start(how));
+        QVERIFY2(program.waitFor(moment), program.seen.constData());
+        // What the program spoke first has reached the library.
+        QVERIFY2(service.waitForClient(30000), "the speech library never connected");
+        act(program, commands);
+        if (signal) QCOMPARE(::kill(pid_t(program.process.processId()), signal), 0);
+        QVERIFY2(program.process.waitForFinished(15000), "still running after its end");
+        verifyQuit(program);
+        // The main window stores its placement as it closes; document mode's end never showed it.
+        if (document.isEmpty()) QVERIFY(QFileInfo(screenSettings()).isFile());
+    }
+
+    // A quit signal from the first line of main() on is the program's own Quit, carried out
+    // once start-up has connected it, and not the end the signal would bring by default: sent
+    // as soon as main() has caught it, while the application object is being made (the user
+    // holds it there), and once the window shows.
+    void quitSignalAtStart_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("moment");
+        for (const int signal : {SIGTERM, SIGHUP})
+            for (const char* moment :
+                 {"as main begins", "while the application is made", "once the window shows"})
+                QTest::addRow("%s %s", signal == SIGTERM ? "SIGTERM" : "SIGHUP", moment)
+                    << signal << QString::fromLatin1(moment);
+    }
+    void quitSignalAtStart() {
+        if (rows.ranInChild()) return;
+        QFETCH(int, signal);
+        QFETCH(QString, moment);
+        write(generalSettings(), kQuietSettings);
+        testsupport::RealProgram program(home->path());
+        testsupport::ProgramStart how = at();
+        const bool held = moment == QLatin1String("while the application is made");
+        if (held) how.environment.insert(QStringLiteral("ZANDREL_USER_HOLD"), QStringLiteral("1"));
+        QVERIFY(program.start(how));
+        const QProcess& child = program.process;
+        if (held) {
+            QVERIFY2(program.waitFor("user loaded"), program.seen.constData());
+        } else if (moment == QLatin1String("as main begins")) {
+            QDeadlineTimer deadline(30000);
+            while (!inMask(signalMask(child.processId(), "SigCgt"), signal) &&
+                   !deadline.hasExpired() && child.state() == QProcess::Running)
+                QThread::msleep(1);
+            QVERIFY2(inMask(signalMask(child.processId(), "SigCgt"), signal),
+                     "the program never caught the signal");
+        } else {
+            QVERIFY2(program.waitFor("main window open"), program.seen.constData());
+        }
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+        if (held) program.tell("go\n");
+        QVERIFY2(program.process.waitForFinished(15000), "still running after the signal");
+        verifyQuit(program);
+        QVERIFY(QFileInfo(screenSettings()).isFile());
     }
 };
 

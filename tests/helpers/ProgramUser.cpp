@@ -12,6 +12,8 @@
 //   click <object>         clicks a button or triggers a toolbar or menu item
 //   press                  presses the default button of the box that is up
 //   ping                   answers "pong" from the event loop
+// With ZANDREL_USER_HOLD set it says "user loaded" as the application object loads it, before
+// the program's main() goes on, and holds the program there until it reads "go".
 //
 // Like the user's own machine, it can send the program's connections through a proxy
 // (ZANDREL_USER_PROXY=host:port, an HTTP proxy) and trust one more certificate authority
@@ -79,9 +81,25 @@ void setUpNetwork() {
     }
 }
 
+// Blocks: the event loop does not run yet.
+void holdUntilGo() {
+    say(QStringLiteral("user loaded"));
+    QByteArray line;
+    char byte = 0;
+    while (::read(STDIN_FILENO, &byte, 1) == 1) {
+        if (byte != '\n')
+            line += byte;
+        else if (line == "go")
+            return;
+        else
+            line.clear();
+    }
+}
+
 class ProgramUser : public QObject {
 public:
     ProgramUser() {
+        if (qEnvironmentVariableIsSet("ZANDREL_USER_HOLD")) holdUntilGo();
         setUpNetwork();
         qApp->installEventFilter(this);
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);

@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,13 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libspeechd.so\n";
 }
 #endif
+
+namespace {
+// A service's start (the speech server, its modules, the sound server) takes seconds, and many
+// times that on a machine much busier than its cores: the waits for its events are bounded far
+// past that, within the class's own limit in tests/CMakeLists.txt.
+constexpr int kServiceBound = 240 * 1000;
+}  // namespace
 
 // Speaks for real: the speech-dispatcher engine into a PulseAudio null sink that the test
 // starts itself, in a scratch home. Skipped where the sound server or the engine is missing.
@@ -52,7 +60,7 @@ private slots:
         if (!pulse_.waitForStarted(5000)) QSKIP("pulseaudio does not start");
         QElapsedTimer waited;
         waited.start();
-        while (!QFileInfo::exists(socket) && waited.elapsed() < 10000 &&
+        while (!QFileInfo::exists(socket) && waited.elapsed() < kServiceBound &&
                pulse_.state() == QProcess::Running)
             QTest::qWait(50);
         if (!QFileInfo::exists(socket)) QSKIP("pulseaudio did not open its socket");
@@ -71,19 +79,22 @@ private slots:
         QVERIFY2(whenReturned == State::NotStarted || whenReturned == State::Loading,
                  "a speak request waited for the speech engine");
         QCOMPARE(platform::QtSpeech::utterancesStarted(), 0);
+        const QDeadlineTimer deadline(kServiceBound);
         const auto started = [](int texts) {
             return platform::QtSpeech::utterancesStarted() >= texts;
         };
-        QVERIFY2(waitFor([&] {
-                     return started(1) || platform::QtSpeech::engineState() == State::Error;
-                 }),
+        QVERIFY2(waitFor(deadline,
+                         [&] {
+                             return started(1) || platform::QtSpeech::engineState() == State::Error;
+                         }),
                  qPrintable(describe("no text began")));
         QVERIFY2(platform::QtSpeech::engineState() != State::Error,
                  "the speech engine reported an error");
-        QVERIFY2(waitFor([&] { return started(2); }),
+        QVERIFY2(waitFor(deadline, [&] { return started(2); }),
                  qPrintable(describe("the second text did not begin")));
-        QVERIFY2(waitFor([] { return platform::QtSpeech::engineState() == State::Ready; }),
-                 qPrintable(describe("the engine did not finish")));
+        QVERIFY2(
+            waitFor(deadline, [] { return platform::QtSpeech::engineState() == State::Ready; }),
+            qPrintable(describe("the engine did not finish")));
     }
 
     void cleanupTestCase() {
@@ -101,15 +112,15 @@ private slots:
     }
 
 private:
-    static bool waitFor(const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 30000) QTest::qWait(50);
+    // The waits of one test share its bound: it is the service's start that takes the time.
+    static bool waitFor(const QDeadlineTimer& deadline, const std::function<bool()>& done) {
+        while (!done() && !deadline.hasExpired()) QTest::qWait(50);
         return done();
     }
     static QString describe(const char* what) {
-        return QString("%1 within 30 s (engine state %2, %3 texts begun)")
+        return QString("%1 within %2 s (engine state %3, %4 texts begun)")
             .arg(QLatin1String(what))
+            .arg(kServiceBound / 1000)
             .arg(int(platform::QtSpeech::engineState()))
             .arg(platform::QtSpeech::utterancesStarted());
     }
