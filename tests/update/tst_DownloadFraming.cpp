@@ -47,6 +47,10 @@ private slots:
         QTest::newRow("deflate") << int(Reply::Answer) << int(Zlib) << deflated << qint64(0);
         QTest::newRow("deflate without its wrapper")
             << int(Reply::Answer) << int(Raw) << deflated << qint64(0);
+        // Unpacks to many times what came packed, and ends as it unpacks a long repeat.
+        for (const qint64 more : {1, 2, 3, 5})
+            QTest::addRow("deflate without its wrapper, then %lld zeros", 32 * kReadBuffer + more)
+                << int(Reply::Answer) << int(Raw) << deflated << 32 * kReadBuffer + more;
         QTest::newRow("packing named on two lines")
             << int(Reply::Answer) << int(Gzip)
             << QByteArray("Content-Encoding: identity\r\nContent-Encoding: gzip\r\n") << qint64(0);
