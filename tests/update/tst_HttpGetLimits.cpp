@@ -9,6 +9,7 @@
 
 #include "platform/HttpGet.h"
 #include "tests/testsupport/DrivenClock.h"
+#include "tests/testsupport/Packed.h"
 #include "tests/testsupport/TestRegistry.h"
 
 namespace {
@@ -22,7 +23,8 @@ QByteArray head(qint64 length) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
-// A reply of `length` body bytes whose head comes with the first piece: the pieces' body bytes.
+// The pieces of a reply of `length` body bytes, each of as many body bytes as given, the head
+// with the first.
 QList<QByteArray> reply(qint64 length, const QList<qint64>& bodyPieces) {
     QList<QByteArray> pieces;
     for (const qint64 size : bodyPieces) {
@@ -32,13 +34,39 @@ QList<QByteArray> reply(qint64 length, const QList<qint64>& bodyPieces) {
     return pieces;
 }
 
+// A server on this machine that the test writes to by hand: it takes one connection and its
+// request, and sends what the test gives it when the test says.
+class HandServer : public QObject {
+public:
+    HandServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            peer_ = server_.nextPendingConnection();
+            connect(peer_, &QIODevice::readyRead, this, [this] { request_ += peer_->readAll(); });
+        });
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(server_.serverPort()));
+    }
+    // Waits for the whole request.
+    void waitForRequest() {
+        waitUntil([this] { return request_.contains("\r\n\r\n"); });
+    }
+    void write(const QByteArray& bytes) { peer_->write(bytes); }
+
+private:
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+    QByteArray request_;
+};
+
 }  // namespace
 
 // Each time limit of a request ends it exactly when its own rule is broken, with the others
 // turned off, and no sooner: bytes that keep coming keep a transfer going, however long it
 // lasts in all. The limits run on a clock the test moves on between the server's pieces, once
 // the request has taken each piece in, so a row shows its rule to the millisecond however busy
-// the machine is.
+// the machine is. The share of bytes a turn of the event loop hands on is a limit too.
 class HttpGetLimits : public QObject {
     Q_OBJECT
 
@@ -102,21 +130,11 @@ private slots:
         QFETCH(int, endsAt);
         QCOMPARE(waits.size(), pieces.size());
 
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        QTcpSocket* peer = nullptr;
-        QByteArray request;
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            peer = server.nextPendingConnection();
-            connect(peer, &QIODevice::readyRead, this, [&] { request += peer->readAll(); });
-        });
-
+        HandServer server;
         testsupport::DrivenClock clock;
         platform::HttpGet::Limits limits{head, stall, trickle};
         limits.clock = &clock;
-        platform::HttpGet get(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(server.serverPort())), true,
-            limits);
+        platform::HttpGet get(server.url(), true, limits);
         QByteArray received;
         bool ended = false;
         int error = -1;
@@ -132,12 +150,12 @@ private slots:
         });
 
         // The limits run from the request on.
-        waitUntil([&] { return request.contains("\r\n\r\n"); });
+        server.waitForRequest();
         const QByteArray wire = pieces.join();
         const qsizetype headEnd = wire.indexOf("\r\n\r\n");
         qsizetype sent = 0;
         for (qsizetype i = 0; i < pieces.size() && !ended; ++i) {
-            peer->write(pieces.at(i));
+            server.write(pieces.at(i));
             sent += pieces.at(i).size();
             const qsizetype body = headEnd < 0 ? 0 : std::max<qsizetype>(0, sent - headEnd - 4);
             waitUntil([&] { return ended || received.size() >= body; });
@@ -153,6 +171,50 @@ private slots:
             QCOMPARE(error, int(QNetworkReply::TimeoutError));
             QCOMPARE(endedAt, qint64(endsAt));
         }
+    }
+
+    // A turn of the event loop hands on no more than its share of the body before others get
+    // theirs, packed or not: with a share of one byte, a stop asked for at the first piece is
+    // taken before another piece comes, however much waits in the read buffer (here the rest of
+    // what came with the head, read apart from it).
+    void aTurnHandsOnItsShare_data() {
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("unpacked") << false;
+        QTest::newRow("packed") << true;
+    }
+    void aTurnHandsOnItsShare() {
+        QFETCH(bool, packed);
+        const QByteArray body =
+            packed ? gzip(QByteArray(1024 * 1024, 'b')) : QByteArray(48 * 1024, 'b');
+        HandServer server;
+        platform::HttpGet::Limits limits;
+        limits.readBufferSize = 64 * 1024;
+        limits.bytesPerTurn = 1;
+        platform::HttpGet get(server.url(), true, limits);
+        qint64 received = 0;
+        qint64 atAsk = -1;
+        qint64 atStop = -1;
+        connect(&get, &platform::HttpGet::bodyReceived, this, [&](const QByteArray& bytes) {
+            received += bytes.size();
+            if (atAsk >= 0) return;
+            atAsk = received;
+            // Bound to the request, which goes with this function.
+            QMetaObject::invokeMethod(
+                &get,
+                [&] {
+                    atStop = received;
+                    get.abort();
+                },
+                Qt::QueuedConnection);
+        });
+        bool ended = false;
+        connect(&get, &platform::HttpGet::finished, this, [&] { ended = true; });
+        server.waitForRequest();
+        server.write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     (packed ? "\r\nContent-Encoding: gzip" : "") + "\r\n\r\n" + body);
+        waitUntil([&] { return atStop >= 0 || ended; });
+        QVERIFY(atAsk >= 0);
+        QCOMPARE(atStop, atAsk);
     }
 };
 
