@@ -70,7 +70,7 @@ void ContentDecoder::push(const QByteArray& packed) {
 }
 
 bool ContentDecoder::needsInput() const {
-    return failed_ || !started_ || stream_->avail_in == 0;
+    return failed_ || !started_ || (stream_->avail_in == 0 && !holdsOutput_);
 }
 
 QByteArray ContentDecoder::pull(qsizetype most) {
@@ -81,17 +81,28 @@ QByteArray ContentDecoder::pull(qsizetype most) {
     out.resize(most);
     stream_->next_out = reinterpret_cast<Bytef*>(out.data());
     stream_->avail_out = uInt(most);
-    while (stream_->avail_in > 0 && stream_->avail_out > 0) {
+    // zlib may hold unpacked bytes that did not fit the last piece (a long repeat being copied)
+    // when all the packed bytes are in: they come out before more input is asked for.
+    while (stream_->avail_out > 0 && (stream_->avail_in > 0 || holdsOutput_)) {
         atEnd_ = false;
+        const uInt before = stream_->avail_out;
         const int result = inflate(stream_.get(), Z_NO_FLUSH);
         if (result == Z_STREAM_END) {
             // A gzip body may hold several members one after the other.
             atEnd_ = true;
+            holdsOutput_ = false;
             inflateReset(stream_.get());
+        } else if (result == Z_BUF_ERROR && stream_->avail_in == 0 &&
+                   stream_->avail_out == before) {
+            // Nothing was held after all.
+            holdsOutput_ = false;
         } else if (result != Z_OK) {
             inflateEnd(stream_.get());
             failed_ = true;
             return {};
+        } else {
+            // zlib stops short of filling the piece only once it has given all it can.
+            holdsOutput_ = stream_->avail_out == 0;
         }
     }
     out.truncate(most - qsizetype(stream_->avail_out));

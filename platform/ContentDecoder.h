@@ -46,6 +46,8 @@ private:
     bool started_ = false;
     bool failed_ = false;
     bool atEnd_ = false;
+    // The last pull filled its piece, so zlib may hold more unpacked bytes without more input.
+    bool holdsOutput_ = false;
 };
 
 }  // namespace platform

@@ -86,18 +86,16 @@ int socketError(QAbstractSocket::SocketError error) {
 
 HttpGet::HttpGet(const QUrl& url, bool plainLoopback, Limits limits, QObject* parent)
     : QObject(parent), plainLoopback_(plainLoopback), limits_(limits) {
-    headTimer_.setSingleShot(true);
-    stallTimer_.setSingleShot(true);
-    trickleTimer_.setSingleShot(true);
-    connect(&headTimer_, &QTimer::timeout, this, [this] {
+    TimerSource& clock = limits_.clock ? *limits_.clock : TimerSource::eventLoop();
+    headTimer_ = clock.timer([this] {
         end(QNetworkReply::TimeoutError,
             QStringLiteral("No reply within %1 ms").arg(limits_.headMilliseconds));
     });
-    connect(&stallTimer_, &QTimer::timeout, this, [this] {
+    stallTimer_ = clock.timer([this] {
         end(QNetworkReply::TimeoutError,
             QStringLiteral("Nothing received for %1 ms").arg(limits_.stallMilliseconds));
     });
-    connect(&trickleTimer_, &QTimer::timeout, this, [this] {
+    trickleTimer_ = clock.timer([this] {
         end(QNetworkReply::TimeoutError, QStringLiteral("Fewer than %1 bytes in %2 ms")
                                              .arg(kTrickleBytes)
                                              .arg(limits_.trickleMilliseconds));
@@ -138,10 +136,10 @@ void HttpGet::request(const QUrl& url) {
     connect(socket, &QIODevice::readChannelFinished, this, inputEnded);
     connect(socket, &QAbstractSocket::disconnected, this, inputEnded);
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpGet::socketFailed);
-    if (limits_.headMilliseconds > 0) headTimer_.start(limits_.headMilliseconds);
-    if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+    if (limits_.headMilliseconds > 0) headTimer_->start(limits_.headMilliseconds);
+    if (limits_.stallMilliseconds > 0) stallTimer_->start(limits_.stallMilliseconds);
     sinceTrickleStart_ = 0;
-    if (limits_.trickleMilliseconds > 0) trickleTimer_.start(limits_.trickleMilliseconds);
+    if (limits_.trickleMilliseconds > 0) trickleTimer_->start(limits_.trickleMilliseconds);
     const quint16 port = quint16(url.port(tls ? 443 : 80));
     if (tls) {
         auto* secure = static_cast<QSslSocket*>(socket);
@@ -234,7 +232,7 @@ void HttpGet::read() {
 }
 
 bool HttpGet::takeHead() {
-    headTimer_.stop();
+    headTimer_->stop();
     const int status = response_.status();
     const QByteArray location = response_.field("location");
     if (isRedirect(status) && !location.isEmpty()) {
@@ -272,11 +270,11 @@ bool HttpGet::handOnPiece(const QByteArray& piece) {
 }
 
 void HttpGet::counted(qint64 bytes) {
-    if (limits_.stallMilliseconds > 0) stallTimer_.start(limits_.stallMilliseconds);
+    if (limits_.stallMilliseconds > 0) stallTimer_->start(limits_.stallMilliseconds);
     sinceTrickleStart_ += bytes;
     if (limits_.trickleMilliseconds > 0 && sinceTrickleStart_ >= kTrickleBytes) {
         sinceTrickleStart_ = 0;
-        trickleTimer_.start(limits_.trickleMilliseconds);
+        trickleTimer_->start(limits_.trickleMilliseconds);
     }
 }
 
@@ -304,9 +302,9 @@ void HttpGet::end(int error, const QString& message) {
 }
 
 void HttpGet::dropSocket() {
-    headTimer_.stop();
-    stallTimer_.stop();
-    trickleTimer_.stop();
+    headTimer_->stop();
+    stallTimer_->stop();
+    trickleTimer_->stop();
     if (!socket_) return;
     QTcpSocket* socket = socket_.data();
     socket_.clear();

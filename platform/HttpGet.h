@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <memory>
 
 #include "platform/HttpResponse.h"
+#include "platform/TimerSource.h"
 
 class QTcpSocket;
 
@@ -54,6 +54,9 @@ public:
         // moving megabytes.
         qint64 readBufferSize = kReadBufferSize;
         qint64 bytesPerTurn = kBytesPerTurn;
+        // The clock the time limits run on; null: the event loop's. Tests drive one of their
+        // own, which must outlive the request.
+        TimerSource* clock = nullptr;
     };
 
     // Starts at once; the address must already have been checked. Redirects are held to the
@@ -95,9 +98,9 @@ private:
     QUrl url_;
     bool plainLoopback_;
     Limits limits_;
-    QTimer headTimer_;
-    QTimer stallTimer_;
-    QTimer trickleTimer_;
+    std::unique_ptr<TimerSource::Timer> headTimer_;
+    std::unique_ptr<TimerSource::Timer> stallTimer_;
+    std::unique_ptr<TimerSource::Timer> trickleTimer_;
     HttpResponse response_;
     std::unique_ptr<ContentDecoder> decoder_;
     bool inputEnded_ = false;

@@ -49,12 +49,8 @@ private:
     }
 
     void write(const QByteArray& bytes, qint64 received, qint64 total) {
-        // Checked before the bytes go to the file, so it never holds more than the limit.
-        if (total >= 0 && received > total) {
-            fail(QNetworkReply::ProtocolFailure,
-                 QStringLiteral("More than the announced %1 bytes").arg(total));
-            return;
-        }
+        // Checked before the bytes go to the file, so it never holds more than the limit. A
+        // body with a length needs no such check: the reader hands on no byte past it.
         if (total < 0 && received > longestUnsized_) {
             fail(QNetworkReply::UnknownContentError,
                  QStringLiteral("More than %1 bytes without an announced length")

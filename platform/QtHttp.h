@@ -29,8 +29,7 @@ public:
     static constexpr int FileError = 1000;
     // A download whose server announces no length, or packs the body, stops with
     // UnknownContentError beyond this many bytes (unpacked), and the bytes written so far are
-    // dropped. One with a length ends there: the reader hands on no more, and should more ever
-    // arrive, that is a ProtocolFailure before it reaches the file.
+    // dropped. One with a length ends there: the reader hands on no more.
     static constexpr qint64 kLongestUnsizedDownload = qint64(1024) * 1024 * 1024;
     // For tests only, which show that bound without moving a gigabyte: the downloads this client
     // starts from now on stop beyond `bytes` instead.

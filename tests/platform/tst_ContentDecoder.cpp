@@ -15,9 +15,13 @@ struct Unpacked {
     bool atEnd = false;
 };
 
-Unpacked unpack(platform::ContentDecoder& decoder, const QByteArray& packed, bool whole) {
+// The packed bytes whole or in random pieces, after the first `first` bytes alone (none when 0).
+Unpacked unpack(platform::ContentDecoder& decoder, const QByteArray& packed, bool whole,
+                qsizetype first) {
     Unpacked out;
-    for (const QByteArray& piece : testsupport::cutAtRandom(packed, whole, 50)) {
+    QList<QByteArray> pieces = testsupport::cutAtRandom(packed.sliced(first), whole, 50);
+    if (first > 0) pieces.prepend(packed.first(first));
+    for (const QByteArray& piece : pieces) {
         decoder.push(piece);
         // Small pulls, so that a piece takes several.
         while (!decoder.needsInput()) out.bytes += decoder.pull(whole ? 64 * 1024 : 333);
@@ -51,45 +55,63 @@ private slots:
         QTest::addColumn<bool>("failed");
         QTest::addColumn<bool>("atEnd");
         QTest::addColumn<QByteArray>("unpacked");
+        QTest::addColumn<int>("first");  // bytes pushed alone before the rest, 0: none
 
         const QByteArray body = sample();
         const QByteArray gzipped = gzip(body);
-        QTest::newRow("no coding") << QByteArray() << body << false << false << false << body;
+        QTest::newRow("no coding") << QByteArray() << body << false << false << false << body << 0;
         QTest::newRow("identity") << QByteArray("identity") << body << false << false << false
-                                  << body;
-        QTest::newRow("gzip") << QByteArray("gzip") << gzipped << true << false << true << body;
+                                  << body << 0;
+        QTest::newRow("gzip") << QByteArray("gzip") << gzipped << true << false << true << body
+                              << 0;
         QTest::newRow("x-gzip, in capitals")
-            << QByteArray(" X-GZIP ") << gzipped << true << false << true << body;
+            << QByteArray(" X-GZIP ") << gzipped << true << false << true << body << 0;
         QTest::newRow("gzip, two members") << QByteArray("gzip") << gzipped + gzip("tail") << true
-                                           << false << true << body + "tail";
-        QTest::newRow("gzip, cut short")
-            << QByteArray("gzip") << gzipped.chopped(1) << true << false << false << QByteArray();
+                                           << false << true << body + "tail" << 0;
+        QTest::newRow("gzip, cut short") << QByteArray("gzip") << gzipped.chopped(1) << true
+                                         << false << false << QByteArray() << 0;
         QTest::newRow("gzip, cut inside its data")
             << QByteArray("gzip") << gzipped.first(gzipped.size() / 2) << true << false << false
-            << QByteArray();
+            << QByteArray() << 0;
         QTest::newRow("gzip, corrupt") << QByteArray("gzip") << QByteArray("\x1f\x8b\x09garbage")
-                                       << true << true << false << QByteArray();
-        QTest::newRow("gzip, bytes after its end")
-            << QByteArray("gzip") << gzipped + "garbage" << true << true << false << QByteArray();
-        QTest::newRow("deflate, zlib's wrapper")
-            << QByteArray("deflate") << deflateBody(body, true) << true << false << true << body;
-        QTest::newRow("deflate, bare")
-            << QByteArray("deflate") << deflateBody(body, false) << true << false << true << body;
+                                       << true << true << false << QByteArray() << 0;
+        QTest::newRow("gzip, bytes after its end") << QByteArray("gzip") << gzipped + "garbage"
+                                                   << true << true << false << QByteArray() << 0;
+        QTest::newRow("deflate, zlib's wrapper") << QByteArray("deflate") << deflateBody(body, true)
+                                                 << true << false << true << body << 0;
+        QTest::newRow("deflate, bare") << QByteArray("deflate") << deflateBody(body, false) << true
+                                       << false << true << body << 0;
         QTest::newRow("deflate, bare, cut short")
             << QByteArray("deflate") << deflateBody(body, false).chopped(2) << true << false
-            << false << QByteArray();
-        QTest::newRow("deflate, one byte")
-            << QByteArray("deflate") << QByteArray("x") << true << false << false << QByteArray();
+            << false << QByteArray() << 0;
+        // The wrapper is told from two bytes, however the first ones come.
+        QTest::newRow("deflate, zlib's wrapper, its first byte alone")
+            << QByteArray("deflate") << deflateBody(body, true) << true << false << true << body
+            << 1;
+        QTest::newRow("deflate, bare, its first byte alone")
+            << QByteArray("deflate") << deflateBody(body, false) << true << false << true << body
+            << 1;
+        // Few packed bytes that unpack to much: zlib holds unpacked bytes (a long repeat being
+        // copied) after the last packed byte is in, and every one of them must come out.
+        for (const qsizetype more : {1, 3, 5, 8, 13, 21, 34}) {
+            const qsizetype size = 524288 + more;
+            const QByteArray run(size, 'a');
+            QTest::addRow("deflate, bare, %lld bytes of one letter", qlonglong(size))
+                << QByteArray("deflate") << deflateBody(run, false) << true << false << true << run
+                << 0;
+        }
+        QTest::newRow("deflate, one byte") << QByteArray("deflate") << QByteArray("x") << true
+                                           << false << false << QByteArray() << 0;
         QTest::newRow("identity, then gzip")
-            << QByteArray("identity, gzip") << gzipped << true << false << true << body;
+            << QByteArray("identity, gzip") << gzipped << true << false << true << body << 0;
         // Packed twice over: not unpacked at all, rather than saved half packed.
-        QTest::newRow("gzip twice")
-            << QByteArray("gzip, gzip") << gzip(gzipped) << true << true << false << QByteArray();
+        QTest::newRow("gzip twice") << QByteArray("gzip, gzip") << gzip(gzipped) << true << true
+                                    << false << QByteArray() << 0;
         QTest::newRow("gzip, then deflate")
             << QByteArray("gzip,deflate") << deflateBody(gzipped, true) << true << true << false
-            << QByteArray();
+            << QByteArray() << 0;
         QTest::newRow("an unknown coding")
-            << QByteArray("br") << gzipped << true << true << false << QByteArray();
+            << QByteArray("br") << gzipped << true << true << false << QByteArray() << 0;
     }
     void unpacks() {
         QFETCH(QByteArray, coding);
@@ -98,12 +120,13 @@ private slots:
         QFETCH(bool, failed);
         QFETCH(bool, atEnd);
         QFETCH(QByteArray, unpacked);
+        QFETCH(int, first);
         for (const bool whole : {true, false}) {
             const std::unique_ptr<platform::ContentDecoder> decoder =
                 platform::ContentDecoder::forCoding(coding);
             QCOMPARE(bool(decoder), decoded);
             if (!decoder) continue;
-            const Unpacked out = unpack(*decoder, packed, whole);
+            const Unpacked out = unpack(*decoder, packed, whole, first);
             QCOMPARE(out.failed, failed);
             QCOMPARE(out.atEnd, atEnd);
             // A body cut short gives what it holds so far: the start of the whole.

@@ -94,6 +94,11 @@ private slots:
             << head("Transfer-Encoding: chunked\r\n") + "3\r\nhello\r\n0\r\n\r\n"
             << int(Open) << int(State::Malformed) << QByteArray("hel") << "A chunk longer"
             << QByteArray();
+        // The line end after a chunk's data is all that may follow it.
+        QTest::newRow("chunked, a chunk's data followed by more than a line end")
+            << head("Transfer-Encoding: chunked\r\n") + "3\r\nhelx\n0\r\n\r\n"
+            << int(Open) << int(State::Malformed) << QByteArray("hel") << "A chunk longer"
+            << QByteArray();
         QTest::newRow("chunked, a malformed size")
             << head("Transfer-Encoding: chunked\r\n") + "-5\r\nhello\r\n0\r\n\r\n"
             << int(Open) << int(State::Malformed) << QByteArray() << "A malformed chunk size"
@@ -178,6 +183,15 @@ private slots:
                    head("Link: </a>; rel=preload\r\n", "HTTP/1.1 103 Early Hints") +
                    head("Content-Length: 11\r\n") + hello
             << int(Open) << int(State::Complete) << hello << "" << QByteArray();
+        // An informational head's fields are its own, not the reply's.
+        QTest::newRow("a length in an informational head")
+            << head("Content-Length: 5\r\n", "HTTP/1.1 100 Continue") +
+                   head("Content-Length: 11\r\n") + hello
+            << int(Open) << int(State::Complete) << hello << "" << QByteArray();
+        QTest::newRow("a coding in an informational head")
+            << head("Content-Encoding: gzip\r\n", "HTTP/1.1 103 Early Hints") +
+                   head("Content-Length: 11\r\n") + hello
+            << int(Open) << int(State::Complete) << hello << "" << QByteArray();
         QTest::newRow("informational heads without end")
             << head("", "HTTP/1.1 100 Continue").repeated(3000) << int(Open)
             << int(State::Malformed) << QByteArray() << "A line or head longer" << QByteArray();
@@ -191,6 +205,13 @@ private slots:
             << head("Content Length: 11\r\n") + hello << int(Open) << int(State::Malformed)
             << QByteArray() << "A malformed header field" << QByteArray();
 
+        // A line that continues a field needs a field before it.
+        QTest::newRow("a continued line first")
+            << head(" continued\r\nContent-Length: 11\r\n") + hello << int(Open)
+            << int(State::Malformed) << QByteArray() << "A malformed header field" << QByteArray();
+        QTest::newRow("a continued field")
+            << head("Content-Length: 11\r\nContent-Encoding: identity,\r\n\tgzip\r\n") + hello
+            << int(Open) << int(State::Complete) << hello << "" << QByteArray("identity, gzip");
         // A field on several lines reads as one list.
         QTest::newRow("packed") << head("Content-Encoding: gzip\r\nContent-Length: 11\r\n") + hello
                                 << int(Open) << int(State::Complete) << hello << ""

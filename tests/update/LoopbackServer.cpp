@@ -30,11 +30,11 @@ void LoopbackServer::serve(const QString& path, const Reply& reply) {
     replies_.insert(path, reply);
 }
 
-void LoopbackServer::serveRedirects(const QString& path, int hops, const Reply& last) {
+void LoopbackServer::serveRedirects(const QString& path, int hops, const Reply& last, int status) {
     QString from = path;
     for (int hop = 1; hop <= hops; ++hop) {
         const QString to = path + QStringLiteral("/%1").arg(hop);
-        serve(from, Reply{Reply::Redirect, hop % 2 ? 302 : 301, to.toUtf8()});
+        serve(from, Reply{Reply::Redirect, status ? status : hop % 2 ? 302 : 301, to.toUtf8()});
         from = to;
     }
     serve(from, last);

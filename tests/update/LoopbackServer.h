@@ -50,8 +50,9 @@ public:
         serve(path, Reply{Reply::Answer, 200, body});
     }
     QUrl url(const QString& path) const;
-    // Serves path as `hops` redirects in a row (path, path/1, path/2, ...) before `last`.
-    void serveRedirects(const QString& path, int hops, const Reply& last);
+    // Serves path as `hops` redirects in a row (path, path/1, path/2, ...) before `last`, each
+    // with `status`, or 302 and 301 in turn when it is 0.
+    void serveRedirects(const QString& path, int hops, const Reply& last, int status = 0);
 
     // The paths asked for, in order.
     QStringList requests;

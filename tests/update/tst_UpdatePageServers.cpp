@@ -40,27 +40,33 @@ private slots:
         QTest::addColumn<int>("hops");
         QTest::addColumn<QByteArray>("lastHopTo");  // empty: the last hop is the page
         QTest::addColumn<QString>("expected");
-        QTest::newRow("1 hop") << 1 << QByteArray() << "offer";
-        QTest::newRow("2 hops") << 2 << QByteArray() << "offer";
-        QTest::newRow("5 hops") << 5 << QByteArray() << "offer";
-        QTest::newRow("8 hops") << 8 << QByteArray() << "offer";
-        QTest::newRow("9 hops") << 9 << QByteArray() << "unavailable";
-        QTest::newRow("loop") << 2 << UpdateFixture::pagePath.toUtf8() << "unavailable";
+        QTest::addColumn<int>("status");  // of each hop; 0: 302 and 301 in turn
+        QTest::newRow("1 hop") << 1 << QByteArray() << "offer" << 0;
+        QTest::newRow("2 hops") << 2 << QByteArray() << "offer" << 0;
+        QTest::newRow("5 hops") << 5 << QByteArray() << "offer" << 0;
+        QTest::newRow("8 hops") << 8 << QByteArray() << "offer" << 0;
+        QTest::newRow("9 hops") << 9 << QByteArray() << "unavailable" << 0;
+        QTest::newRow("loop") << 2 << UpdateFixture::pagePath.toUtf8() << "unavailable" << 0;
         QTest::newRow("to plain http elsewhere")
             << 1 << QByteArray("http://zandrel.example/autoupdate/zandrel_osx.html")
-            << "unavailable";
-        QTest::newRow("to a file") << 1 << QByteArray("file:///etc/hostname") << "unavailable";
+            << "unavailable" << 0;
+        // Every status that moves a request elsewhere.
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::addRow("1 hop, status %d", status) << 1 << QByteArray() << "offer" << status;
+        QTest::newRow("to a file") << 1 << QByteArray("file:///etc/hostname") << "unavailable" << 0;
     }
     void redirects() {
         using Reply = LoopbackServer::Reply;
         QFETCH(int, hops);
         QFETCH(QByteArray, lastHopTo);
         QFETCH(QString, expected);
+        QFETCH(int, status);
         const QByteArray page = UpdateFixture::page("2.1.0", "https://zandrel.example/z.zip",
                                                     "Zandrel 2.1", "Faster files.");
         f->server.serveRedirects(UpdateFixture::pagePath, hops,
                                  lastHopTo.isEmpty() ? Reply{Reply::Answer, 200, page}
-                                                     : Reply{Reply::Redirect, 307, lastHopTo});
+                                                     : Reply{Reply::Redirect, 307, lastHopTo},
+                                 status);
         f->fakes.messages->answers << 1;
         f->check(true);
         f->verifyDialog(expected);
@@ -91,6 +97,9 @@ private slots:
             << int(Reply::Answer) << gzip(atLimit + ' ') << packed << "unavailable";
         QTest::newRow("packed, in chunks")
             << int(Reply::Chunked) << gzip(atLimit) << packed << "offer";
+        // A page whose transfer fails is no page, however much of it came.
+        QTest::newRow("cut short") << int(Reply::CutOff) << page + QByteArray(2 * page.size(), ' ')
+                                   << QByteArray() << "unavailable";
         // At a byte every 20 ms the page would take a minute: far beyond the time-out.
         QTest::newRow("drip") << int(Reply::Drip) << page + QByteArray(3000, ' ') << QByteArray()
                               << "unavailable";
