@@ -84,6 +84,11 @@ public:
     ProgramUser() {
         setUpNetwork();
         qApp->installEventFilter(this);
+        // A window that showed as the event loops ended (a box flashing up during the quit) was
+        // still seen: it is said as the program ends.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            while (!unsaid_.isEmpty()) say(unsaid_.takeFirst());
+        });
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(input, &QSocketNotifier::activated, this, [this, input] {
             char bytes[4096];
@@ -125,7 +130,11 @@ protected:
         else if (window->inherits("wAutoUpdate"))
             line = QStringLiteral("progress open");
         // Said from the event loop that then runs, the one a box or dialog waits in.
-        if (!line.isEmpty()) QTimer::singleShot(0, this, [line] { say(line); });
+        if (line.isEmpty()) return false;
+        unsaid_ << line;
+        QTimer::singleShot(0, this, [this] {
+            if (!unsaid_.isEmpty()) say(unsaid_.takeFirst());
+        });
         return false;
     }
 
@@ -154,6 +163,7 @@ private:
     }
 
     QByteArray pending_;
+    QStringList unsaid_;
 };
 
 class ProgramUserPlugin : public QGenericPlugin {
