@@ -3,7 +3,8 @@
 // exactly as built and nothing of its own is set up for it. It knows the program only through
 // Qt, as a user knows it through the screen.
 //
-// It says on standard output what comes up, once the event loop has it on screen:
+// It says on standard output what comes up, once the event loop has it on screen (or, for a
+// window that showed as the event loops ended, as the program ends):
 //   "main window open", "prompt open", "progress open", "box: <explanation, or the message of a
 //   box without one>", "dialog: <title>"
 // and carries out commands from standard input, one a line:
