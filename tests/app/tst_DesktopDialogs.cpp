@@ -7,6 +7,7 @@
 
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/RealProgram.h"
+#include "tests/testsupport/RowsAtOnce.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/testsupport/WindowManagerDisplay.h"
 
@@ -45,11 +46,13 @@ QString describe(const QList<Client>& clients) {
 
 // The real program on a GNOME desktop, where Qt shows the desktop's own file dialogs (GTK's,
 // through Qt's GTK platform theme) and a user types into them: a quit from outside ends the
-// program at once whatever they ask, and the file offered for replacing stays as it was.
+// program at once whatever they ask, and the file offered for replacing stays as it was. Each
+// row waits on a program and a display of its own, so the rows run side by side.
 class DesktopDialogs : public QObject {
     Q_OBJECT
     QTemporaryDir home;
     QTemporaryDir inputs;
+    testsupport::RowsAtOnce rows;
 
     // Where the program starts, so that its save dialogs open here.
     QString earlier() const { return home.path() + QStringLiteral("/earlier"); }
@@ -74,6 +77,8 @@ class DesktopDialogs : public QObject {
     }
 
 private slots:
+    void initTestCase() { rows.start(this, {"quitAtTheReplaceQuestion"}); }
+
     void init() {
         home.~QTemporaryDir();
         new (&home) QTemporaryDir();
@@ -102,6 +107,7 @@ private slots:
             << "notes.zn4Enc";
     }
     void quitAtTheReplaceQuestion() {
+        if (rows.ranInChild()) return;
         QFETCH(QByteArray, commands);
         QFETCH(QString, input);
         QFETCH(QString, save);

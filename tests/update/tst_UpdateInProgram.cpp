@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/testsupport/RealProgram.h"
+#include "tests/testsupport/RowsAtOnce.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/testsupport/WindowManagerDisplay.h"
 #include "tests/update/MakerSite.h"
@@ -40,11 +41,13 @@ QString describe(const QList<Client>& clients) {
 }  // namespace
 
 // The update check and download in the program as built, reached as a user reaches them, with
-// the maker's site stood in for on this machine (MakerSite).
+// the maker's site stood in for on this machine (MakerSite). Each row waits on a program of its
+// own, so the rows run side by side.
 class UpdateInProgram : public QObject {
     Q_OBJECT
     QTemporaryDir home;
     std::unique_ptr<MakerSite> site;
+    testsupport::RowsAtOnce rows;
 
     void writeSettings(bool checkAtStartup) {
         QFile file(home.path() + QStringLiteral("/.config/Zandrel_2_GeneralSettings.ini"));
@@ -74,6 +77,10 @@ class UpdateInProgram : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        rows.start(this, {"progressWindowInView", "quitSaysNothingOfTheUpdate"});
+    }
+
     void init() {
         home.~QTemporaryDir();
         new (&home) QTemporaryDir();
@@ -93,6 +100,7 @@ private slots:
         QTest::newRow("from the File menu") << false;
     }
     void progressWindowInView() {
+        if (rows.ranInChild()) return;
         QFETCH(bool, atStartup);
         testsupport::WindowManagerDisplay display;
         QVERIFY2(display.start(), "no X display with a window manager (Xvfb, openbox)");
@@ -147,6 +155,7 @@ private slots:
             << false << QByteArray("keys alt+F4");
     }
     void quitSaysNothingOfTheUpdate() {
+        if (rows.ranInChild()) return;
         QFETCH(bool, downloading);
         QFETCH(QByteArray, quit);
         writeSettings(false);
@@ -165,6 +174,15 @@ private slots:
         if (!keys.isEmpty()) how.environment.insert(display.environment());
         QVERIFY(program.start(how));
         QVERIFY2(program.waitFor("main window open"), program.seen.constData());
+        if (!keys.isEmpty()) {
+            // The keys go to the main window, which has the focus before the check starts: the
+            // page's wait is short.
+            QList<Client> clients;
+            QTRY_VERIFY2_WITH_TIMEOUT((clients = display.stacking(),
+                                       indexOfTitle(clients, QStringLiteral("Zandrel")) >= 0),
+                                      qPrintable(describe(clients)), 30000);
+            QVERIFY(display.focus(clients.at(indexOfTitle(clients, "Zandrel")).id));
+        }
         program.tell("click FileCheckForUpdates\n");
         if (downloading) acceptOffer(program);
         if (QTest::currentTestFailed()) return;
@@ -176,16 +194,13 @@ private slots:
         if (quit == "signal") {
             QCOMPARE(::kill(pid_t(program.process.processId()), SIGTERM), 0);
         } else if (!keys.isEmpty()) {
-            QList<Client> clients;
-            QTRY_VERIFY2_WITH_TIMEOUT((clients = display.stacking(),
-                                       indexOfTitle(clients, QStringLiteral("Zandrel")) >= 0),
-                                      qPrintable(describe(clients)), 30000);
-            QVERIFY(display.focus(clients.at(indexOfTitle(clients, "Zandrel")).id));
             QVERIFY(display.press(QString::fromLatin1(keys)));
         } else {
             program.tell(quit + '\n');
         }
-        QVERIFY2(program.process.waitForFinished(30000), "still running after the quit");
+        const bool ended = program.process.waitForFinished(30000);
+        program.seen += program.process.readAllStandardOutput();
+        QVERIFY2(ended, "still running after the quit: " + program.seen);
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
         const QByteArray errors = program.process.readAllStandardError();
