@@ -33,7 +33,10 @@ public:
     // The application icon with a badge drawn on it (the Dock on the Mac).
     virtual void setDockBadge(DockBadge badge) = 0;
 
+    // Ends the event loops, a wait of the platform among them (a page being fetched).
     virtual void quit() = 0;
+    // Whether quit() was called: a wait that ended then is no failure to report.
+    virtual bool quitting() const = 0;
     virtual void processEvents() = 0;
 };
 

@@ -22,6 +22,8 @@ public:
     virtual ~FileDialogs() = default;
     // Returns the chosen absolute path, or the empty string when the user cancelled.
     virtual QString openFile(const FileDialogRequest& request) = 0;
+    // A file that exists is returned only once the user agreed to replace it; No goes back to
+    // the dialog.
     virtual QString saveFile(const FileDialogRequest& request) = 0;
 };
 

@@ -70,6 +70,7 @@ void QtDesktop::setDockBadge(DockBadge badge) {
 }
 
 void QtDesktop::quit() {
+    quitting_ = true;
     QCoreApplication::quit();
 }
 

@@ -16,10 +16,12 @@ public:
     QSize mainScreenSize() const override;
     void setDockBadge(DockBadge badge) override;
     void quit() override;
+    bool quitting() const override { return quitting_; }
     void processEvents() override;
 
 private:
     QIcon plainIcon_;
+    bool quitting_ = false;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@ packages=(
   libssl-dev libbenchmark-dev
   xvfb xauth openbox x11-utils pulseaudio poppler-utils python3 imagemagick
   libgl-dev libxkbcommon-dev
+  xdotool qt6-gtk-platformtheme
 )
 missing=()
 for p in "${packages[@]}"; do

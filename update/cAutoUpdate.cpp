@@ -47,8 +47,9 @@ void cAutoUpdate::sCheckVersion(QWidget* window, const QString& key, bool showRe
     const QUrl address = update::updatePageAddress(key);
     const QString page = QString::fromUtf8(platform::services().http->get(
         address, update::pageTimeoutSeconds(), update::kPageSizeLimit));
-    // A quit ended the wait: no page came, but nothing failed that the user should hear of.
-    if (platform::quitSignalled()) return;
+    // A quit ended the wait, the user's own or one from outside: no page came, but nothing
+    // failed that the user should hear of.
+    if (platform::quitSignalled() || platform::services().desktop->quitting()) return;
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (UpdateVersion.isEmpty()) {
         if (showResult)

@@ -3,7 +3,8 @@
 // exactly as built and nothing of its own is set up for it. It knows the program only through
 // Qt, as a user knows it through the screen.
 //
-// It says on standard output what comes up, once the event loop has it on screen:
+// It says on standard output what comes up, once the event loop has it on screen (or, for a
+// window that showed as the event loops ended, as the program ends):
 //   "main window open", "prompt open", "progress open", "box: <explanation, or the message of a
 //   box without one>", "dialog: <title>"
 // and carries out commands from standard input, one a line:
@@ -102,6 +103,11 @@ public:
         if (qEnvironmentVariableIsSet("ZANDREL_USER_HOLD")) holdUntilGo();
         setUpNetwork();
         qApp->installEventFilter(this);
+        // A window that showed as the event loops ended (a box flashing up during the quit) was
+        // still seen: it is said as the program ends.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            while (!unsaid_.isEmpty()) say(unsaid_.takeFirst());
+        });
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(input, &QSocketNotifier::activated, this, [this, input] {
             char bytes[4096];
@@ -143,7 +149,11 @@ protected:
         else if (window->inherits("wAutoUpdate"))
             line = QStringLiteral("progress open");
         // Said from the event loop that then runs, the one a box or dialog waits in.
-        if (!line.isEmpty()) QTimer::singleShot(0, this, [line] { say(line); });
+        if (line.isEmpty()) return false;
+        unsaid_ << line;
+        QTimer::singleShot(0, this, [this] {
+            if (!unsaid_.isEmpty()) say(unsaid_.takeFirst());
+        });
         return false;
     }
 
@@ -172,6 +182,7 @@ private:
     }
 
     QByteArray pending_;
+    QStringList unsaid_;
 };
 
 class ProgramUserPlugin : public QGenericPlugin {

@@ -70,6 +70,7 @@ public:
     QSize mainScreenSize() const override { return screen; }
     void setDockBadge(platform::DockBadge badge) override { badges << badge; }
     void quit() override { ++quits; }
+    bool quitting() const override { return quits > 0; }
     void processEvents() override;
 
     QTemporaryDir root;

@@ -11,7 +11,8 @@ namespace testsupport {
 // An X display of its own under a real window manager (Xvfb and openbox), for the tests that
 // must see what the window manager makes of the program's windows: their stacking, their
 // place. What it reports comes from the window manager's and the server's properties
-// (read with xprop and xwininfo), not from the program.
+// (read with xprop and xwininfo), not from the program. It also types as a user would, into
+// windows that no test plugin reaches (the desktop's own dialogs).
 class WindowManagerDisplay {
 public:
     struct Client {
@@ -80,7 +81,22 @@ public:
         return clients;
     }
 
+    // A user's keys (through the XTEST extension, as a keyboard's): they go to the window that has
+    // the focus. Each returns false when the tool failed.
+    bool focus(const QString& id) const { return xdotool({"windowactivate", "--sync", id}); }
+    bool type(const QString& text) const { return xdotool({"type", "--delay", "20", text}); }
+    bool press(const QString& key) const { return xdotool({"key", key}); }
+
 private:
+    bool xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
+               tool.exitCode() == 0;
+    }
     QString run(const QString& program, const QStringList& arguments) const {
         QProcess tool;
         tool.start(program, QStringList{"-display", display_} + arguments);

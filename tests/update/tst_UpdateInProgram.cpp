@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/testsupport/RealProgram.h"
+#include "tests/testsupport/RowsAtOnce.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/testsupport/WindowManagerDisplay.h"
 #include "tests/update/MakerSite.h"
@@ -40,11 +41,13 @@ QString describe(const QList<Client>& clients) {
 }  // namespace
 
 // The update check and download in the program as built, reached as a user reaches them, with
-// the maker's site stood in for on this machine (MakerSite).
+// the maker's site stood in for on this machine (MakerSite). Each row waits on a program of its
+// own, so the rows run side by side.
 class UpdateInProgram : public QObject {
     Q_OBJECT
     QTemporaryDir home;
     std::unique_ptr<MakerSite> site;
+    testsupport::RowsAtOnce rows;
 
     void writeSettings(bool checkAtStartup) {
         QFile file(home.path() + QStringLiteral("/.config/Zandrel_2_GeneralSettings.ini"));
@@ -74,6 +77,10 @@ class UpdateInProgram : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        rows.start(this, {"progressWindowInView", "quitSaysNothingOfTheUpdate"});
+    }
+
     void init() {
         home.~QTemporaryDir();
         new (&home) QTemporaryDir();
@@ -93,6 +100,7 @@ private slots:
         QTest::newRow("from the File menu") << false;
     }
     void progressWindowInView() {
+        if (rows.ranInChild()) return;
         QFETCH(bool, atStartup);
         testsupport::WindowManagerDisplay display;
         QVERIFY2(display.start(), "no X display with a window manager (Xvfb, openbox)");
@@ -130,39 +138,77 @@ private slots:
         QCOMPARE(site->tunnels.value(0), QStringLiteral("zandrel.example:443"));
     }
 
-    // A quit from outside (a logout, Ctrl+C) while the page is on its way or the download runs
-    // is the user's own end of it, not a failed check: nothing about the update is said.
+    // A quit while the page is on its way or the download runs, from outside (a logout, Ctrl+C)
+    // or the user's own (File > Quit, its keys, the close box), is the user's end of it, not a
+    // failed check: the wait ends and nothing about the update is said or shown.
     void quitSaysNothingOfTheUpdate_data() {
         QTest::addColumn<bool>("downloading");
-        QTest::newRow("while the page is on its way") << false;
-        QTest::newRow("while the download runs") << true;
+        // "signal" (SIGTERM), a command of the program's user, or keys typed at the main window.
+        QTest::addColumn<QByteArray>("quit");
+        QTest::newRow("while the page is on its way") << false << QByteArray("signal");
+        QTest::newRow("while the download runs") << true << QByteArray("signal");
+        QTest::newRow("File > Quit while the page is on its way")
+            << false << QByteArray("click FileQuit");
+        QTest::newRow("Ctrl+Q while the page is on its way") << false << QByteArray("keys ctrl+q");
+        // The window manager's key for the close box.
+        QTest::newRow("the close box while the page is on its way")
+            << false << QByteArray("keys alt+F4");
     }
     void quitSaysNothingOfTheUpdate() {
+        if (rows.ranInChild()) return;
         QFETCH(bool, downloading);
+        QFETCH(QByteArray, quit);
         writeSettings(false);
         if (downloading)
             serveRunningDownload();
         else
             site->server.serve(kPagePath,
                                LoopbackServer::Reply{LoopbackServer::Reply::Silent, 200, {}});
+        const QByteArray keys = quit.startsWith("keys ") ? quit.mid(5) : QByteArray();
+        testsupport::WindowManagerDisplay display;
+        if (!keys.isEmpty())
+            QVERIFY2(display.start(), "no X display with a window manager (Xvfb, openbox)");
         testsupport::RealProgram program(home.path());
         testsupport::ProgramStart how;
         how.environment = site->environment();
+        if (!keys.isEmpty()) how.environment.insert(display.environment());
         QVERIFY(program.start(how));
         QVERIFY2(program.waitFor("main window open"), program.seen.constData());
+        if (!keys.isEmpty()) {
+            // The keys go to the main window, which has the focus before the check starts: the
+            // page's wait is short.
+            QList<Client> clients;
+            QTRY_VERIFY2_WITH_TIMEOUT((clients = display.stacking(),
+                                       indexOfTitle(clients, QStringLiteral("Zandrel")) >= 0),
+                                      qPrintable(describe(clients)), 30000);
+            QVERIFY(display.focus(clients.at(indexOfTitle(clients, "Zandrel")).id));
+        }
         program.tell("click FileCheckForUpdates\n");
         if (downloading) acceptOffer(program);
         if (QTest::currentTestFailed()) return;
         const QString asked = downloading ? kDownloadPath : kPagePath;
         QTRY_VERIFY_WITH_TIMEOUT(site->server.requests.contains(asked), 30000);
 
-        QCOMPARE(::kill(pid_t(program.process.processId()), SIGTERM), 0);
-        QVERIFY2(program.process.waitForFinished(30000), "still running after the signal");
+        program.seen += program.process.readAllStandardOutput();
+        const qsizetype beforeQuit = program.seen.size();
+        if (quit == "signal") {
+            QCOMPARE(::kill(pid_t(program.process.processId()), SIGTERM), 0);
+        } else if (!keys.isEmpty()) {
+            QVERIFY(display.press(QString::fromLatin1(keys)));
+        } else {
+            program.tell(quit + '\n');
+        }
+        const bool ended = program.process.waitForFinished(30000);
+        program.seen += program.process.readAllStandardOutput();
+        QVERIFY2(ended, "still running after the quit: " + program.seen);
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
         const QByteArray errors = program.process.readAllStandardError();
         QVERIFY2(!errors.contains("ZANDREL_OSX") && !errors.contains("Try Again"),
                  errors.constData());
+        // Nor in a box, not even for a moment as the program ends.
+        program.seen += program.process.readAllStandardOutput();
+        QVERIFY2(!program.seen.mid(beforeQuit).contains("box:"), program.seen.constData());
         QCOMPARE(QDir(home.path() + "/Desktop").entryList(QDir::Files | QDir::Hidden),
                  QStringList());
     }
