@@ -11,7 +11,7 @@ class QTextDocument;
 // nothing.
 void keepLongLineLayouts(QTextDocument* document);
 
-// The length in characters past which a paragraph keeps its layout: shaping one this long
-// again for a blink takes about a millisecond, and kept, a layout holds some 35 bytes a
-// character.
+// The length in characters past which a paragraph keeps its layout: working one this long out
+// again for a blink takes about a millisecond. A kept layout holds some 25 bytes a character,
+// which laying the paragraph out takes at its peak anyway.
 constexpr int kKeptLayoutLength = 4096;
