@@ -8,12 +8,15 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "workbench/LongLineLayout.h"
+
 namespace {
 // The mouse-down being handled, for IsContextualClick.
 bool contextualClick = false;
 }  // namespace
 
 GhostField::GhostField(QWidget* parent) : QPlainTextEdit(parent) {
+    keepLongLineLayouts(document());
     connect(this, &QPlainTextEdit::textChanged, this, &GhostField::Event_TextChange);
 }
 

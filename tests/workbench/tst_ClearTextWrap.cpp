@@ -69,6 +69,18 @@ private slots:
         QTest::newRow("a line typed on past the longest word")
             << kWords + kBound << end << 0 << int(Type) << QStringLiteral("x")
             << kWords + kBound + u'x' << true;
+        // The bound itself, one character either side: a run as long as the longest word, and
+        // one past it, alone between spaces and within a longer stretch that a hyphen breaks.
+        QTest::newRow("a run exactly the longest word")
+            << kWords << end << 0 << int(Paste) << kBound << kWords + kBound << false;
+        QTest::newRow("a run one past the longest word")
+            << kWords << end << 0 << int(Paste) << kBound + u'x' << kWords + kBound + u'x' << true;
+        const QString hyphened = QString(999, u'x') + u'-' + kHalf;
+        QTest::newRow("a run up to a hyphen exactly the longest word")
+            << kWords << end << 0 << int(Paste) << hyphened << kWords + hyphened << false;
+        QTest::newRow("a run up to a hyphen one past the longest word")
+            << kWords << end << 0 << int(Paste) << u'x' + hyphened << kWords + u'x' + hyphened
+            << true;
         QTest::newRow("a space typed into the line")
             << kWords + kNoSpace << int(kWords.size() + kHalf.size()) << 0 << int(Type)
             << QStringLiteral(" ") << kWords + kHalf + u' ' + kHalf << false;
@@ -150,8 +162,9 @@ private slots:
         for (int i = 1; i < layout->lineCount(); ++i) {
             const int start = layout->lineAt(i).textStart();
             const bool inRun = block.text().at(start - 1) == u'x' && block.text().at(start) == u'x';
-            QVERIFY2(block.text().at(start - 1) == u' ' || inRun,
-                     qPrintable(block.text().mid(start - 10, 20)));
+            const bool afterBreak =
+                block.text().at(start - 1) == u' ' || block.text().at(start - 1) == u'-';
+            QVERIFY2(afterBreak || inRun, qPrintable(block.text().mid(start - 10, 20)));
         }
     }
 
