@@ -5,35 +5,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testsupport/FileBytes.h"
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/RealProgram.h"
 #include "tests/testsupport/RowsAtOnce.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "tests/testsupport/WindowManagerDisplay.h"
 
+using testsupport::kQuietSettings;
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
 
 using Client = testsupport::WindowManagerDisplay::Client;
 
-// No update check (no network) and no speech.
-const QByteArray kQuietSettings =
-    "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
-    "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n";
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Whether the process has the library loaded.
 bool hasLoaded(qint64 pid, const QByteArray& library) {
-    return contents(QStringLiteral("/proc/%1/maps").arg(pid)).contains(library);
+    return readFile(QStringLiteral("/proc/%1/maps").arg(pid)).contains(library);
 }
 
 QString describe(const QList<Client>& clients) {
@@ -85,7 +74,7 @@ private slots:
         QVERIFY(QDir(home.path()).mkpath("Desktop"));
         QVERIFY(QDir(home.path()).mkpath(".config"));
         QVERIFY(QDir(home.path()).mkpath("earlier"));
-        write(home.path() + "/.config/Zandrel_2_GeneralSettings.ini", kQuietSettings);
+        writeFile(home.path() + "/.config/Zandrel_2_GeneralSettings.ini", kQuietSettings);
     }
 
     // Every save dialog asks before it replaces a file. A quit signal while that question is up
@@ -113,8 +102,8 @@ private slots:
         QFETCH(QString, save);
         QFETCH(QString, existing);
         const QByteArray earlierBytes = "earlier " + existing.toUtf8();
-        write(earlier() + '/' + existing, earlierBytes);
-        if (!input.isEmpty()) write(inputs.filePath(input), "clear text");
+        writeFile(earlier() + '/' + existing, earlierBytes);
+        if (!input.isEmpty()) writeFile(inputs.filePath(input), "clear text");
         testsupport::WindowManagerDisplay display;
         QVERIFY2(display.start(), "no X display with a window manager (Xvfb, openbox)");
         testsupport::RealProgram program(home.path());
@@ -154,7 +143,7 @@ private slots:
         QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process.exitCode(), 0);
         QCOMPARE(testsupport::everyEntry(earlier()), QStringList{existing});
-        QCOMPARE(contents(earlier() + '/' + existing), earlierBytes);
+        QCOMPARE(readFile(earlier() + '/' + existing), earlierBytes);
     }
 };
 

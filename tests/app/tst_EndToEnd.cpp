@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "core/Menu.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/FileBytes.h"
 #include "tests/testsupport/TestRegistry.h"
 #include "update/UpdateChecker.h"
 #include "windows/wAbout.h"
@@ -17,14 +18,12 @@
 #include "workbench/tbMain.h"
 #include "workbench/wMain.h"
 
+using testsupport::readFile;
+
 namespace {
 const QString kCipher = QStringLiteral("bUquwdpL+KPBiFw=");
 const QString kClear = QStringLiteral("hello world");
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }  // namespace
 
 // The program as a user meets it: started the real way, then every toolbar button and every
@@ -75,7 +74,7 @@ private slots:
         commands["save"] = {
             [&] { fakes.fileDialogs->saveAnswers << out + "cipher"; },
             [&] {
-                QVERIFY(contents(out + "cipher")
+                QVERIFY(readFile(out + "cipher")
                             .contains("<xMessage>" + kCipher.toLatin1() + "</xMessage>"));
                 QFile::remove(out + "cipher");
             }};
@@ -97,7 +96,7 @@ private slots:
                 fakes.fileDialogs->saveAnswers << out + "meeting.txt";
             },
             [&] {
-                QCOMPARE(contents(out + "meeting.txt"), contents(fixtures + "/meeting.txt"));
+                QCOMPARE(readFile(out + "meeting.txt"), readFile(fixtures + "/meeting.txt"));
                 QFile::remove(out + "meeting.txt");
             }};
         commands["encryptFile"] = {[&] {
@@ -107,7 +106,7 @@ private slots:
                                    },
                                    [&] {
                                        QCOMPARE(window->pBatchCount, 0);
-                                       QCOMPARE(contents(out + "m.zn4Enc").right(100),
+                                       QCOMPARE(readFile(out + "m.zn4Enc").right(100),
                                                 "meeting.txt" + QByteArray(89, '*'));
                                        QFile::remove(out + "m.zn4Enc");
                                    }};
@@ -117,7 +116,7 @@ private slots:
                                  fakes.printing->pdfPath = out + "print.pdf";
                                  QFile::remove(out + "print.pdf");
                              },
-                             [&] { QVERIFY(contents(out + "print.pdf").startsWith("%PDF")); }};
+                             [&] { QVERIFY(readFile(out + "print.pdf").startsWith("%PDF")); }};
         // The toolbar and the menu each open the help window, so it is closed before each.
         commands["help"] = {[&] {
                                 if (wHelp::exists()) wHelp::instance()->hide();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/FileCipher.h"
+#include "tests/testsupport/FileBytes.h"
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/OpenFiles.h"
 #include "tests/testsupport/RealProgram.h"
@@ -17,18 +18,10 @@
 #include "tests/testsupport/SilentSpeechService.h"
 #include "tests/testsupport/TestRegistry.h"
 
+using testsupport::kQuietSettings;
+using testsupport::writeFile;
+
 namespace {
-
-// The general settings: no update check (no network) and no speech.
-const QByteArray kQuietSettings =
-    "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
-    "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pUseSpeech>FALSE</pUseSpeech>\n";
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Where the rows' own processes find the encrypted files that the test made.
 const char* const kFilesFolder = "ZANDREL_STOPS_FILES";
@@ -103,7 +96,7 @@ class ProgramStops : public QObject {
         QVERIFY(QDir(home->path()).mkpath("Desktop"));
         QVERIFY(QDir(home->path()).mkpath(".config"));
         QVERIFY(QDir(home->path()).mkpath("earlier"));
-        for (const QString& name : kEarlierFiles) write(earlier() + '/' + name, name.toUtf8());
+        for (const QString& name : kEarlierFiles) writeFile(earlier() + '/' + name, name.toUtf8());
     }
 
     // Hands the user commands, and before those after an "await <line>" waits for that line.
@@ -198,7 +191,7 @@ private slots:
         QFETCH(bool, document);
         QFETCH(int, limit);
         QFETCH(QByteArray, warning);
-        if (document) write(generalSettings(), kQuietSettings);
+        if (document) writeFile(generalSettings(), kQuietSettings);
         testsupport::RealProgram program(home->path());
         testsupport::ProgramStart how = at(document ? small : QString());
         how.fileSizeLimit = rlim_t(limit);
@@ -233,7 +226,7 @@ private slots:
     void quitWhileWriting() {
         if (rows.ranInChild()) return;
         QFETCH(int, signal);
-        write(generalSettings(), kQuietSettings);
+        writeFile(generalSettings(), kQuietSettings);
         testsupport::RealProgram program(home->path());
         QVERIFY(program.start(at(big)));
         const QProcess& child = program.process;
@@ -304,7 +297,7 @@ private slots:
         if (settings == QLatin1String("unreadable"))
             QVERIFY(QDir(config()).mkpath(QFileInfo(generalSettings()).fileName()));
         else
-            write(generalSettings(), kQuietSettings);
+            writeFile(generalSettings(), kQuietSettings);
         if (settings == QLatin1String("unstorable"))
             QCOMPARE(::mkfifo(QFile::encodeName(screenSettings()).constData(), 0600), 0);
         testsupport::RealProgram program(home->path());
@@ -331,7 +324,7 @@ private slots:
     void quitWhileSpeechLoads() {
         if (rows.ranInChild()) return;
         QFETCH(QString, engine);
-        write(generalSettings(), speakingSettings());
+        writeFile(generalSettings(), speakingSettings());
         testsupport::RealProgram program(home->path());
         testsupport::ProgramStart how = at();
         how.plugins = engine;
@@ -354,7 +347,7 @@ private slots:
     void inheritedIgnore() {
         if (rows.ranInChild()) return;
         QFETCH(int, signal);
-        write(generalSettings(), kQuietSettings);
+        writeFile(generalSettings(), kQuietSettings);
         testsupport::RealProgram program(home->path());
         testsupport::ProgramStart how = at();
         how.ignored = signal;
@@ -408,7 +401,7 @@ private slots:
         QFETCH(QByteArray, commands);
         QFETCH(int, signal);
         QFETCH(testsupport::SilentSpeechService::Answers, answers);
-        write(generalSettings(), speakingSettings());
+        writeFile(generalSettings(), speakingSettings());
         const testsupport::SilentSpeechService service(home->path() + QStringLiteral("/run"),
                                                        answers);
         QVERIFY(service.listens());
@@ -444,7 +437,7 @@ private slots:
         if (rows.ranInChild()) return;
         QFETCH(int, signal);
         QFETCH(QString, moment);
-        write(generalSettings(), kQuietSettings);
+        writeFile(generalSettings(), kQuietSettings);
         testsupport::RealProgram program(home->path());
         testsupport::ProgramStart how = at();
         const bool held = moment == QLatin1String("while the application is made");

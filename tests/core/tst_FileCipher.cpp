@@ -9,7 +9,11 @@
 #include "core/FileCipher.h"
 #include "platform/Errors.h"
 #include "tests/testsupport/FakeServices.h"
+#include "tests/testsupport/FileBytes.h"
 #include "tests/testsupport/TestRegistry.h"
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using namespace core::filecipher;
 
@@ -20,18 +24,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed) {
     QRandomGenerator generator(seed);
     for (auto& byte : bytes) byte = static_cast<char>(generator.bounded(256));
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 Trailer trailerOf(const QString& path) {

@@ -12,27 +12,20 @@
 
 #include "platform/Errors.h"
 #include "platform/PendingFile.h"
+#include "tests/testsupport/FileBytes.h"
 #include "tests/testsupport/FileSizeLimit.h"
 #include "tests/testsupport/FolderEntries.h"
 #include "tests/testsupport/NonRegularFiles.h"
 #include "tests/testsupport/PendingFiles.h"
 #include "tests/testsupport/TestRegistry.h"
 
-namespace {
+using testsupport::readFile;
+using testsupport::writeFile;
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // What a Cancel or Quit throws out of a turn.
 struct Stopped {};
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 }  // namespace
 
