@@ -137,6 +137,43 @@ private slots:
         }
     }
 
+    // Pieces in and pulls out of every small size give the same body: a piece that unpacks to
+    // exactly what a pull takes leaves zlib holding nothing, which is no corrupt stream.
+    void anySizesInAndOut_data() {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QByteArray>("unpacked");
+        const std::pair<const char*, QByteArray> bodies[] = {
+            {"one byte", QByteArray("x")},
+            {"text", sample().first(3000)},
+            {"a run of one letter", QByteArray(3000, 'a')}};
+        for (const auto& [name, body] : bodies) {
+            QTest::addRow("gzip, %s", name) << QByteArray("gzip") << gzip(body) << body;
+            QTest::addRow("deflate, zlib's wrapper, %s", name)
+                << QByteArray("deflate") << deflateBody(body, true) << body;
+            QTest::addRow("deflate, bare, %s", name)
+                << QByteArray("deflate") << deflateBody(body, false) << body;
+        }
+    }
+    void anySizesInAndOut() {
+        QFETCH(QByteArray, coding);
+        QFETCH(QByteArray, packed);
+        QFETCH(QByteArray, unpacked);
+        for (const qsizetype in : {1, 2, 3, 7})
+            for (const qsizetype out : {1, 2, 5, 333}) {
+                const auto decoder = platform::ContentDecoder::forCoding(coding);
+                QByteArray bytes;
+                for (qsizetype at = 0; at < packed.size() && !decoder->failed(); at += in) {
+                    decoder->push(packed.mid(at, in));
+                    while (!decoder->needsInput()) bytes += decoder->pull(out);
+                }
+                const QByteArray sizes =
+                    QByteArray::number(in) + " in, " + QByteArray::number(out) + " out";
+                QVERIFY2(!decoder->failed() && decoder->atEnd(), sizes);
+                QVERIFY2(bytes == unpacked, sizes);
+            }
+    }
+
 private:
     static QByteArray body() { return sample(); }
 };

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,7 +66,11 @@ private slots:
         QFETCH(int, dialogs);
         QFETCH(bool, chosen);
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        const QString path = QDir(folder.path()).absoluteFilePath(QStringLiteral("cipher"));
+        // The user types a name in another folder than the one suggested.
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkpath(QStringLiteral("suggested")) && dir.mkpath(QStringLiteral("chosen")));
+        const QString suggested = dir.absoluteFilePath(QStringLiteral("suggested/cipher"));
+        const QString path = dir.absoluteFilePath(QStringLiteral("chosen/mine"));
         QFile::remove(path);
         if (exists) {
             QFile file(path);
@@ -74,9 +79,9 @@ private slots:
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Save Encrypted File");
         request.suggestedName = QStringLiteral("cipher");
-        request.initialDirectory = folder.path();
+        request.initialDirectory = QFileInfo(suggested).absolutePath();
 
-        // The user at whatever comes up: takes the name the first time the dialog shows, cancels
+        // The user at whatever comes up: types the name the first time the dialog shows, cancels
         // it after that, and answers the question.
         int shown = 0;
         QStringList names;
@@ -93,7 +98,10 @@ private slots:
                 // From a turn of its own: what the key starts may wait in a loop, and the user
                 // must still see what comes up meanwhile.
                 if (++shown == 1)
-                    QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                    QTimer::singleShot(0, name, [name, path] {
+                        name->setText(path);
+                        QTest::keyClick(name, Qt::Key_Return);
+                    });
                 else
                     dialog->reject();
             } else if (auto* box = qobject_cast<QMessageBox*>(up)) {
@@ -106,9 +114,10 @@ private slots:
         const QString result = platform::QtFileDialogs().saveFile(request);
 
         QCOMPARE(shown, dialogs);
-        QCOMPARE(names, QStringList(dialogs, path));
+        // After No the dialog comes back where the user was, at the name typed.
+        QCOMPARE(names, QStringList{suggested} + QStringList(dialogs - 1, path));
         const QString question =
-            "Save Encrypted File|cipher already exists.\nDo you want to replace it?|&No";
+            "Save Encrypted File|mine already exists.\nDo you want to replace it?|&No";
         QCOMPARE(questions, exists ? QStringList{question} : QStringList());
         QCOMPARE(result, chosen ? path : QString());
     }
