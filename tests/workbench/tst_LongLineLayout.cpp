@@ -50,6 +50,8 @@ private slots:
                        << clear;
             };
             row("a line put in by the program") << QString() << 0 << int(SetText) << kLong;
+            row("a line of just the length put in, which keeps none")
+                << QString() << 0 << int(SetText) << kShort;
             row("lines pasted") << QString() << 0 << int(Paste) << pasted;
             row("a line typed on to the length")
                 << kShort << int(kShort.size()) << int(TypeAtEnd) << kShort + u'x';
